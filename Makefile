@@ -1,0 +1,48 @@
+# Zelkor: `make run` plays the game, `make test` runs every test. Both install what is missing first.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build build-asan run test test-fast bench fuzz clean format
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/zelkor
+
+# The whole suite, once in the normal build and once under AddressSanitizer and UBSan.
+test: build build-asan
+	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+
+# The normal build's suite only, for a quick check while working.
+test-fast: build
+	bash scripts/run-tests.sh $(BUILD)
+
+bench: build
+	bash scripts/run-bench.sh $(BUILD)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_BUILD_FUZZ=ON \
+	  -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@echo "Fuzz targets are in $(FUZZ_BUILD)/fuzz; run one with e.g. $(FUZZ_BUILD)/fuzz/fuzz_match -max_total_time=60"
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

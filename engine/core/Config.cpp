@@ -1,0 +1,219 @@
+#include "Config.h"
+
+#include "LogManager.h"
+#include "Match.h"
+
+#include <cctype>   // std::isdigit
+#include <climits>  // INT_MAX, INT_MIN
+#include <cstdlib>  // std::getenv, std::strtof
+#include <fstream>
+
+namespace zk {
+
+namespace {
+
+const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
+
+// The leading decimal number of text, as atoi reads it, but clamped to the int range: an
+// enormous number in a hand-edited file must not be undefined behaviour.
+int leadingInt(const std::string &text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+void loadInt(const char *key, int &setting) {
+  std::string value = match("", key);
+  if (!value.empty()) setting = leadingInt(value);
+}
+
+void loadBool(const char *key, bool &setting) {
+  std::string value = match("", key);
+  if (!value.empty()) setting = value == "true";
+}
+
+void loadString(const char *key, std::string &setting) {
+  std::string value = match("", key);
+  if (!value.empty()) setting = value;
+}
+
+}  // namespace
+
+Config::Config() { reset(); }
+
+Config &Config::getInstance() {
+  static Config instance;
+  return instance;
+}
+
+void Config::reset() {
+  config.clear();
+  window_horizontal_pixels = 1024;
+  window_vertical_pixels = 768;
+  window_horizontal_chars = 80;
+  window_vertical_chars = 24;
+  window_style = 5;
+  window_background_color = BLACK;
+  frame_time = 33;
+  font_scale = 2.0f;
+  window_title = "Zelkor";
+  show_mouse = false;
+  headless = false;
+  font_file = "zk-font.ttf";
+  logfile = "zelkor.log";
+  random_seed = 0;
+  networking = false;
+  quadtree_threshold = 1;
+  quadtree_depth = 10;
+  grid_width = 20;
+  grid_height = 8;
+}
+
+std::string Config::readConfig() const {
+  const char *env_name = std::getenv("ZELKOR_CONFIG");
+  std::string config_filename = env_name ? env_name : "zk-config.txt";
+  std::ifstream file(config_filename);
+  if (!file.is_open()) {
+    LogManager::getInstance().writeLog(1, "Config::readConfig(): Cannot open Zelkor configuration file '%s'.",
+                                       config_filename.c_str());
+    return "";
+  }
+  std::string text;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    text += line;
+  }
+  return text;
+}
+
+void Config::loadConfig(std::string new_config) {
+  if (new_config.empty()) new_config = readConfig();
+  setConfig(new_config);
+  // With no text there is nothing to prime the matcher with, and its table may still hold some
+  // other caller's text: keep every setting as it is.
+  if (config.empty()) return;
+  // Prime the matcher once; every lookup below answers from that table.
+  match(config, "");
+
+  loadInt("frame_time", frame_time);
+  std::string scale = match("", "font_scale");
+  if (!scale.empty()) font_scale = std::strtof(scale.c_str(), nullptr);
+  loadInt("window_horizontal_pixels", window_horizontal_pixels);
+  loadInt("window_vertical_pixels", window_vertical_pixels);
+  loadInt("window_horizontal_chars", window_horizontal_chars);
+  loadInt("window_vertical_chars", window_vertical_chars);
+
+  std::string color = match("", "window_background_color");
+  if (!color.empty()) {
+    bool known = false;
+    for (int c = BLACK; c <= WHITE; c++) {
+      if (color == COLOR_WORDS[c]) {
+        window_background_color = static_cast<Color>(c);
+        known = true;
+      }
+    }
+    if (!known) LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", color.c_str());
+  }
+
+  std::string style = match("", "window_style");
+  if (style == "fullscreen") {
+    window_style = 8;
+  } else if (style == "default") {
+    window_style = 5;
+  } else if (!style.empty()) {
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", style.c_str());
+  }
+
+  loadString("window_title", window_title);
+  loadBool("show_mouse", show_mouse);
+  loadBool("headless", headless);
+  loadString("font_file", font_file);
+  loadString("logfile", logfile);
+  loadInt("random_seed", random_seed);
+  loadBool("networking", networking);
+  loadInt("grid_width", grid_width);
+  loadInt("grid_height", grid_height);
+  loadInt("quadtree_depth", quadtree_depth);
+  loadInt("quadtree_threshold", quadtree_threshold);
+}
+
+void Config::writeConfig() const {
+  const char *DASHES = "-----------------------------------";
+  LogManager &log = LogManager::getInstance();
+  log.writeLog(1, "%s", DASHES);
+  log.writeLog(1, "Zelkor configuration:");
+  log.writeLog(1, "  Window horizontal pixels: %d", window_horizontal_pixels);
+  log.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
+  log.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
+  log.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
+  log.writeLog(1, "  Window background color: %d", static_cast<int>(window_background_color));
+  log.writeLog(1, "  Frame time: %d", frame_time);
+  log.writeLog(1, "  Window style: %s", window_style == 5 ? "default" : "fullscreen");
+  log.writeLog(1, "  Window title: %s", window_title.c_str());
+  log.writeLog(1, "  Show mouse: %s", show_mouse ? "true" : "false");
+  log.writeLog(1, "  Headless: %s", headless ? "true" : "false");
+  log.writeLog(1, "  Font file: %s", font_file.c_str());
+  log.writeLog(1, "  Log file: %s", logfile.c_str());
+  log.writeLog(1, "  Random seed: %d", random_seed);
+  log.writeLog(1, "  Networking: %s", networking ? "true" : "false");
+  log.writeLog(1, "  Grid width: %d", grid_width);
+  log.writeLog(1, "  Grid height: %d", grid_height);
+  log.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
+  log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+  log.writeLog(1, "%s", DASHES);
+}
+
+std::string Config::getConfig() const { return config; }
+void Config::setConfig(std::string new_config) { config = new_config; }
+
+int Config::getWindowHorizontalPixels() const { return window_horizontal_pixels; }
+void Config::setWindowHorizontalPixels(int value) { window_horizontal_pixels = value; }
+int Config::getWindowVerticalPixels() const { return window_vertical_pixels; }
+void Config::setWindowVerticalPixels(int value) { window_vertical_pixels = value; }
+int Config::getWindowHorizontalChars() const { return window_horizontal_chars; }
+void Config::setWindowHorizontalChars(int value) { window_horizontal_chars = value; }
+int Config::getWindowVerticalChars() const { return window_vertical_chars; }
+void Config::setWindowVerticalChars(int value) { window_vertical_chars = value; }
+int Config::getWindowStyle() const { return window_style; }
+void Config::setWindowStyle(int value) { window_style = value; }
+Color Config::getWindowBackgroundColor() const { return window_background_color; }
+void Config::setWindowBackgroundColor(Color value) { window_background_color = value; }
+int Config::getFrameTime() const { return frame_time; }
+void Config::setFrameTime(int value) { frame_time = value; }
+float Config::getFontScale() const { return font_scale; }
+void Config::setFontScale(float value) { font_scale = value; }
+std::string Config::getWindowTitle() const { return window_title; }
+void Config::setWindowTitle(std::string value) { window_title = value; }
+bool Config::getShowMouse() const { return show_mouse; }
+void Config::setShowMouse(bool value) { show_mouse = value; }
+bool Config::getHeadless() const { return headless; }
+void Config::setHeadless(bool value) { headless = value; }
+std::string Config::getFontFile() const { return font_file; }
+void Config::setFontFile(std::string value) { font_file = value; }
+std::string Config::getLogFile() const { return logfile; }
+void Config::setLogFile(std::string value) { logfile = value; }
+int Config::getRandomSeed() const { return random_seed; }
+void Config::setRandomSeed(int value) { random_seed = value; }
+bool Config::getNetworking() const { return networking; }
+void Config::setNetworking(bool value) { networking = value; }
+int Config::getQuadtreeThreshold() const { return quadtree_threshold; }
+void Config::setQuadtreeThreshold(int value) { quadtree_threshold = value; }
+int Config::getQuadtreeDepth() const { return quadtree_depth; }
+void Config::setQuadtreeDepth(int value) { quadtree_depth = value; }
+int Config::getGridWidth() const { return grid_width; }
+void Config::setGridWidth(int value) { grid_width = value; }
+int Config::getGridHeight() const { return grid_height; }
+void Config::setGridHeight(int value) { grid_height = value; }
+
+}  // namespace zk

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the test suite of each build folder given, inside one virtual X server so that the
+# window tests have a display. Audio goes to OpenAL's null device.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 BUILD_DIR [BUILD_DIR ...]" >&2
+  exit 2
+fi
+
+export ALSOFT_DRIVERS=null
+# Any sanitizer report fails the test that produced it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}"
+
+run_suites() {
+  local status=0
+  for dir in "$@"; do
+    echo "=== Tests in $dir ==="
+    if ! ctest --test-dir "$dir" --output-on-failure --timeout 300 -j 2; then
+      status=1
+    fi
+  done
+  return $status
+}
+
+if [ -n "${ZK_NO_XVFB:-}" ]; then
+  run_suites "$@"
+else
+  export -f run_suites
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c 'run_suites "$@"' run_suites "$@"
+fi
