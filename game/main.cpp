@@ -6,17 +6,17 @@
 #include <csignal>
 
 int main(int, char **) {
-  zk::GameManager &game_manager = zk::GameManager::getInstance();
-  if (game_manager.startUp() != 0) {
-    zk::LogManager::getInstance().writeLog("Error starting game manager!");
-    game_manager.shutDown();
-    return 0;
-  }
-  // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly.
-  std::signal(SIGINT, zk::doShutDown);
-  std::signal(SIGTERM, zk::doShutDown);
+    zk::GameManager &game_manager = zk::GameManager::getInstance();
+    if (game_manager.startUp() != 0) {
+        zk::LogManager::getInstance().writeLog("Error starting game manager!");
+        game_manager.shutDown();
+        return 0;
+    }
+    // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly.
+    std::signal(SIGINT, zk::doShutDown);
+    std::signal(SIGTERM, zk::doShutDown);
 
-  game_manager.run();
-  game_manager.shutDown();
-  return game_manager.getStopSignal();
+    game_manager.run();
+    game_manager.shutDown();
+    return game_manager.getStopSignal();
 }

@@ -22,13 +22,13 @@ float Box::getVertical() const { return vertical; }
 void Box::setVertical(float new_vertical) { vertical = new_vertical; }
 
 bool Box::operator==(const Box &other) const {
-  return corner == other.corner && horizontal == other.horizontal && vertical == other.vertical;
+    return corner == other.corner && horizontal == other.horizontal && vertical == other.vertical;
 }
 
 bool Box::operator!=(const Box &other) const { return !(*this == other); }
 
 std::string Box::toString() const {
-  return corner.toString() + " h: " + zk::toString(horizontal) + " v: " + zk::toString(vertical);
+    return corner.toString() + " h: " + zk::toString(horizontal) + " v: " + zk::toString(vertical);
 }
 
 }  // namespace zk

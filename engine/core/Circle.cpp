@@ -17,11 +17,11 @@ float Circle::getRadius() const { return radius; }
 void Circle::setRadius(float new_radius) { radius = new_radius; }
 
 std::string Circle::toString() const {
-  // "%f" of a huge float can take over 300 characters; size the buffer from the answer.
-  int length = std::snprintf(nullptr, 0, "%f", radius);
-  std::string text(length > 0 ? length : 0, '\0');
-  if (length > 0) std::snprintf(&text[0], text.size() + 1, "%f", radius);
-  return center.toString() + " r: " + text;
+    // "%f" of a huge float can take over 300 characters; size the buffer from the answer.
+    int length = std::snprintf(nullptr, 0, "%f", radius);
+    std::string text(length > 0 ? length : 0, '\0');
+    if (length > 0) std::snprintf(&text[0], text.size() + 1, "%f", radius);
+    return center.toString() + " r: " + text;
 }
 
 }  // namespace zk

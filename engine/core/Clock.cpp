@@ -7,8 +7,8 @@ namespace zk {
 namespace {
 
 int64_t reading() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -16,10 +16,10 @@ int64_t reading() {
 Clock::Clock() : previous_time(reading()) {}
 
 int64_t Clock::delta() {
-  int64_t now = reading();
-  int64_t elapsed = now - previous_time;
-  previous_time = now;
-  return elapsed;
+    int64_t now = reading();
+    int64_t elapsed = now - previous_time;
+    previous_time = now;
+    return elapsed;
 }
 
 int64_t Clock::split() const { return reading() - previous_time; }

@@ -17,33 +17,33 @@ const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta
 // The leading decimal number of text, as atoi reads it, but clamped to the int range: an
 // enormous number in a hand-edited file must not be undefined behaviour.
 int leadingInt(const std::string &text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 void loadInt(const char *key, int &setting) {
-  std::string value = match("", key);
-  if (!value.empty()) setting = leadingInt(value);
+    std::string value = match("", key);
+    if (!value.empty()) setting = leadingInt(value);
 }
 
 void loadBool(const char *key, bool &setting) {
-  std::string value = match("", key);
-  if (!value.empty()) setting = value == "true";
+    std::string value = match("", key);
+    if (!value.empty()) setting = value == "true";
 }
 
 void loadString(const char *key, std::string &setting) {
-  std::string value = match("", key);
-  if (!value.empty()) setting = value;
+    std::string value = match("", key);
+    if (!value.empty()) setting = value;
 }
 
 }  // namespace
@@ -51,127 +51,128 @@ void loadString(const char *key, std::string &setting) {
 Config::Config() { reset(); }
 
 Config &Config::getInstance() {
-  static Config instance;
-  return instance;
+    static Config instance;
+    return instance;
 }
 
 void Config::reset() {
-  config.clear();
-  window_horizontal_pixels = 1024;
-  window_vertical_pixels = 768;
-  window_horizontal_chars = 80;
-  window_vertical_chars = 24;
-  window_style = 5;
-  window_background_color = BLACK;
-  frame_time = 33;
-  font_scale = 2.0f;
-  window_title = "Zelkor";
-  show_mouse = false;
-  headless = false;
-  font_file = "zk-font.ttf";
-  logfile = "zelkor.log";
-  random_seed = 0;
-  networking = false;
-  quadtree_threshold = 1;
-  quadtree_depth = 10;
-  grid_width = 20;
-  grid_height = 8;
+    config.clear();
+    window_horizontal_pixels = 1024;
+    window_vertical_pixels = 768;
+    window_horizontal_chars = 80;
+    window_vertical_chars = 24;
+    window_style = 5;
+    window_background_color = BLACK;
+    frame_time = 33;
+    font_scale = 2.0f;
+    window_title = "Zelkor";
+    show_mouse = false;
+    headless = false;
+    font_file = "zk-font.ttf";
+    logfile = "zelkor.log";
+    random_seed = 0;
+    networking = false;
+    quadtree_threshold = 1;
+    quadtree_depth = 10;
+    grid_width = 20;
+    grid_height = 8;
 }
 
 std::string Config::readConfig() const {
-  const char *env_name = std::getenv("ZELKOR_CONFIG");
-  std::string config_filename = env_name ? env_name : "zk-config.txt";
-  std::ifstream file(config_filename);
-  if (!file.is_open()) {
-    LogManager::getInstance().writeLog(1, "Config::readConfig(): Cannot open Zelkor configuration file '%s'.",
-                                       config_filename.c_str());
-    return "";
-  }
-  std::string text;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    text += line;
-  }
-  return text;
+    const char *env_name = std::getenv("ZELKOR_CONFIG");
+    std::string config_filename = env_name ? env_name : "zk-config.txt";
+    std::ifstream file(config_filename);
+    if (!file.is_open()) {
+        LogManager::getInstance().writeLog(
+            1, "Config::readConfig(): Cannot open Zelkor configuration file '%s'.", config_filename.c_str());
+        return "";
+    }
+    std::string text;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        text += line;
+    }
+    return text;
 }
 
 void Config::loadConfig(std::string new_config) {
-  if (new_config.empty()) new_config = readConfig();
-  setConfig(new_config);
-  // With no text there is nothing to prime the matcher with, and its table may still hold some
-  // other caller's text: keep every setting as it is.
-  if (config.empty()) return;
-  // Prime the matcher once; every lookup below answers from that table.
-  match(config, "");
+    if (new_config.empty()) new_config = readConfig();
+    setConfig(new_config);
+    // With no text there is nothing to prime the matcher with, and its table may still hold some
+    // other caller's text: keep every setting as it is.
+    if (config.empty()) return;
+    // Prime the matcher once; every lookup below answers from that table.
+    match(config, "");
 
-  loadInt("frame_time", frame_time);
-  std::string scale = match("", "font_scale");
-  if (!scale.empty()) font_scale = std::strtof(scale.c_str(), nullptr);
-  loadInt("window_horizontal_pixels", window_horizontal_pixels);
-  loadInt("window_vertical_pixels", window_vertical_pixels);
-  loadInt("window_horizontal_chars", window_horizontal_chars);
-  loadInt("window_vertical_chars", window_vertical_chars);
+    loadInt("frame_time", frame_time);
+    std::string scale = match("", "font_scale");
+    if (!scale.empty()) font_scale = std::strtof(scale.c_str(), nullptr);
+    loadInt("window_horizontal_pixels", window_horizontal_pixels);
+    loadInt("window_vertical_pixels", window_vertical_pixels);
+    loadInt("window_horizontal_chars", window_horizontal_chars);
+    loadInt("window_vertical_chars", window_vertical_chars);
 
-  std::string color = match("", "window_background_color");
-  if (!color.empty()) {
-    bool known = false;
-    for (int c = BLACK; c <= WHITE; c++) {
-      if (color == COLOR_WORDS[c]) {
-        window_background_color = static_cast<Color>(c);
-        known = true;
-      }
+    std::string color = match("", "window_background_color");
+    if (!color.empty()) {
+        bool known = false;
+        for (int c = BLACK; c <= WHITE; c++) {
+            if (color == COLOR_WORDS[c]) {
+                window_background_color = static_cast<Color>(c);
+                known = true;
+            }
+        }
+        if (!known)
+            LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", color.c_str());
     }
-    if (!known) LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", color.c_str());
-  }
 
-  std::string style = match("", "window_style");
-  if (style == "fullscreen") {
-    window_style = 8;
-  } else if (style == "default") {
-    window_style = 5;
-  } else if (!style.empty()) {
-    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", style.c_str());
-  }
+    std::string style = match("", "window_style");
+    if (style == "fullscreen") {
+        window_style = 8;
+    } else if (style == "default") {
+        window_style = 5;
+    } else if (!style.empty()) {
+        LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", style.c_str());
+    }
 
-  loadString("window_title", window_title);
-  loadBool("show_mouse", show_mouse);
-  loadBool("headless", headless);
-  loadString("font_file", font_file);
-  loadString("logfile", logfile);
-  loadInt("random_seed", random_seed);
-  loadBool("networking", networking);
-  loadInt("grid_width", grid_width);
-  loadInt("grid_height", grid_height);
-  loadInt("quadtree_depth", quadtree_depth);
-  loadInt("quadtree_threshold", quadtree_threshold);
+    loadString("window_title", window_title);
+    loadBool("show_mouse", show_mouse);
+    loadBool("headless", headless);
+    loadString("font_file", font_file);
+    loadString("logfile", logfile);
+    loadInt("random_seed", random_seed);
+    loadBool("networking", networking);
+    loadInt("grid_width", grid_width);
+    loadInt("grid_height", grid_height);
+    loadInt("quadtree_depth", quadtree_depth);
+    loadInt("quadtree_threshold", quadtree_threshold);
 }
 
 void Config::writeConfig() const {
-  const char *DASHES = "-----------------------------------";
-  LogManager &log = LogManager::getInstance();
-  log.writeLog(1, "%s", DASHES);
-  log.writeLog(1, "Zelkor configuration:");
-  log.writeLog(1, "  Window horizontal pixels: %d", window_horizontal_pixels);
-  log.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
-  log.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
-  log.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
-  log.writeLog(1, "  Window background color: %d", static_cast<int>(window_background_color));
-  log.writeLog(1, "  Frame time: %d", frame_time);
-  log.writeLog(1, "  Window style: %s", window_style == 5 ? "default" : "fullscreen");
-  log.writeLog(1, "  Window title: %s", window_title.c_str());
-  log.writeLog(1, "  Show mouse: %s", show_mouse ? "true" : "false");
-  log.writeLog(1, "  Headless: %s", headless ? "true" : "false");
-  log.writeLog(1, "  Font file: %s", font_file.c_str());
-  log.writeLog(1, "  Log file: %s", logfile.c_str());
-  log.writeLog(1, "  Random seed: %d", random_seed);
-  log.writeLog(1, "  Networking: %s", networking ? "true" : "false");
-  log.writeLog(1, "  Grid width: %d", grid_width);
-  log.writeLog(1, "  Grid height: %d", grid_height);
-  log.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
-  log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
-  log.writeLog(1, "%s", DASHES);
+    const char *DASHES = "-----------------------------------";
+    LogManager &log = LogManager::getInstance();
+    log.writeLog(1, "%s", DASHES);
+    log.writeLog(1, "Zelkor configuration:");
+    log.writeLog(1, "  Window horizontal pixels: %d", window_horizontal_pixels);
+    log.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
+    log.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
+    log.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
+    log.writeLog(1, "  Window background color: %d", static_cast<int>(window_background_color));
+    log.writeLog(1, "  Frame time: %d", frame_time);
+    log.writeLog(1, "  Window style: %s", window_style == 5 ? "default" : "fullscreen");
+    log.writeLog(1, "  Window title: %s", window_title.c_str());
+    log.writeLog(1, "  Show mouse: %s", show_mouse ? "true" : "false");
+    log.writeLog(1, "  Headless: %s", headless ? "true" : "false");
+    log.writeLog(1, "  Font file: %s", font_file.c_str());
+    log.writeLog(1, "  Log file: %s", logfile.c_str());
+    log.writeLog(1, "  Random seed: %d", random_seed);
+    log.writeLog(1, "  Networking: %s", networking ? "true" : "false");
+    log.writeLog(1, "  Grid width: %d", grid_width);
+    log.writeLog(1, "  Grid height: %d", grid_height);
+    log.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
+    log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+    log.writeLog(1, "%s", DASHES);
 }
 
 std::string Config::getConfig() const { return config; }

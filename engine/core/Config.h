@@ -9,87 +9,87 @@ namespace zk {
 // Every engine setting with its default, read from "zk-config.txt" (or the file named by
 // "ZELKOR_CONFIG"). Managers copy what they need when they start.
 class Config {
- public:
-  static Config &getInstance();
+  public:
+    static Config &getInstance();
 
-  // Fills the settings from a "key:value," text; an empty text reads the configuration file.
-  // Missing or unusable values keep the current setting.
-  void loadConfig(std::string config = "");
-  // The configuration file's text without comment and empty lines, or "" when it cannot be read.
-  std::string readConfig() const;
-  // Writes the configuration report to the log.
-  void writeConfig() const;
+    // Fills the settings from a "key:value," text; an empty text reads the configuration file.
+    // Missing or unusable values keep the current setting.
+    void loadConfig(std::string config = "");
+    // The configuration file's text without comment and empty lines, or "" when it cannot be read.
+    std::string readConfig() const;
+    // Writes the configuration report to the log.
+    void writeConfig() const;
 
-  std::string getConfig() const;
-  void setConfig(std::string new_config);
+    std::string getConfig() const;
+    void setConfig(std::string new_config);
 
-  int getWindowHorizontalPixels() const;
-  void setWindowHorizontalPixels(int value);
-  int getWindowVerticalPixels() const;
-  void setWindowVerticalPixels(int value);
-  int getWindowHorizontalChars() const;
-  void setWindowHorizontalChars(int value);
-  int getWindowVerticalChars() const;
-  void setWindowVerticalChars(int value);
-  int getWindowStyle() const;
-  void setWindowStyle(int value);
-  Color getWindowBackgroundColor() const;
-  void setWindowBackgroundColor(Color value);
-  int getFrameTime() const;
-  void setFrameTime(int value);
-  float getFontScale() const;
-  void setFontScale(float value);
-  std::string getWindowTitle() const;
-  void setWindowTitle(std::string value);
-  bool getShowMouse() const;
-  void setShowMouse(bool value);
-  bool getHeadless() const;
-  void setHeadless(bool value);
-  std::string getFontFile() const;
-  void setFontFile(std::string value);
-  std::string getLogFile() const;
-  void setLogFile(std::string value);
-  int getRandomSeed() const;
-  void setRandomSeed(int value);
-  bool getNetworking() const;
-  void setNetworking(bool value);
-  int getQuadtreeThreshold() const;
-  void setQuadtreeThreshold(int value);
-  int getQuadtreeDepth() const;
-  void setQuadtreeDepth(int value);
-  int getGridWidth() const;
-  void setGridWidth(int value);
-  int getGridHeight() const;
-  void setGridHeight(int value);
+    int getWindowHorizontalPixels() const;
+    void setWindowHorizontalPixels(int value);
+    int getWindowVerticalPixels() const;
+    void setWindowVerticalPixels(int value);
+    int getWindowHorizontalChars() const;
+    void setWindowHorizontalChars(int value);
+    int getWindowVerticalChars() const;
+    void setWindowVerticalChars(int value);
+    int getWindowStyle() const;
+    void setWindowStyle(int value);
+    Color getWindowBackgroundColor() const;
+    void setWindowBackgroundColor(Color value);
+    int getFrameTime() const;
+    void setFrameTime(int value);
+    float getFontScale() const;
+    void setFontScale(float value);
+    std::string getWindowTitle() const;
+    void setWindowTitle(std::string value);
+    bool getShowMouse() const;
+    void setShowMouse(bool value);
+    bool getHeadless() const;
+    void setHeadless(bool value);
+    std::string getFontFile() const;
+    void setFontFile(std::string value);
+    std::string getLogFile() const;
+    void setLogFile(std::string value);
+    int getRandomSeed() const;
+    void setRandomSeed(int value);
+    bool getNetworking() const;
+    void setNetworking(bool value);
+    int getQuadtreeThreshold() const;
+    void setQuadtreeThreshold(int value);
+    int getQuadtreeDepth() const;
+    void setQuadtreeDepth(int value);
+    int getGridWidth() const;
+    void setGridWidth(int value);
+    int getGridHeight() const;
+    void setGridHeight(int value);
 
-  // Puts every setting back to its default (the text included). For tests and tools.
-  void reset();
+    // Puts every setting back to its default (the text included). For tests and tools.
+    void reset();
 
- private:
-  Config();
-  Config(const Config &) = delete;
-  Config &operator=(const Config &) = delete;
+  private:
+    Config();
+    Config(const Config &) = delete;
+    Config &operator=(const Config &) = delete;
 
-  std::string config;
-  int window_horizontal_pixels;
-  int window_vertical_pixels;
-  int window_horizontal_chars;
-  int window_vertical_chars;
-  int window_style;
-  Color window_background_color;
-  int frame_time;
-  float font_scale;
-  std::string window_title;
-  bool show_mouse;
-  bool headless;
-  std::string font_file;
-  std::string logfile;
-  int random_seed;
-  bool networking;
-  int quadtree_threshold;
-  int quadtree_depth;
-  int grid_width;
-  int grid_height;
+    std::string config;
+    int window_horizontal_pixels;
+    int window_vertical_pixels;
+    int window_horizontal_chars;
+    int window_vertical_chars;
+    int window_style;
+    Color window_background_color;
+    int frame_time;
+    float font_scale;
+    std::string window_title;
+    bool show_mouse;
+    bool headless;
+    std::string font_file;
+    std::string logfile;
+    int random_seed;
+    bool networking;
+    int quadtree_threshold;
+    int quadtree_depth;
+    int grid_width;
+    int grid_height;
 };
 
 }  // namespace zk

@@ -21,16 +21,16 @@ inline const std::string MOUSE_NETWORK_EVENT = "zk-mouse-network";
 // Base of every event: a type name. Events are made on the stack by their sender and passed by
 // const pointer; receivers never keep them.
 class Event {
- public:
-  // An event of type "zk-undefined".
-  Event();
-  virtual ~Event();
+  public:
+    // An event of type "zk-undefined".
+    Event();
+    virtual ~Event();
 
-  void setType(std::string new_type);
-  std::string getType() const;
+    void setType(std::string new_type);
+    std::string getType() const;
 
- private:
-  std::string event_type;
+  private:
+    std::string event_type;
 };
 
 }  // namespace zk

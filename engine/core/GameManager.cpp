@@ -31,189 +31,189 @@ volatile std::sig_atomic_t pending_signal = 0;
 void doShutDown(int sig) { pending_signal = sig; }
 
 GameManager::GameManager() : game_over(false), frame_time(33), step_count(0), stop_signal(0) {
-  setType("GameManager");
+    setType("GameManager");
 }
 
 GameManager &GameManager::getInstance() {
-  static GameManager game_manager;
-  return game_manager;
+    static GameManager game_manager;
+    return game_manager;
 }
 
 int GameManager::startUp() {
-  LogManager &log = LogManager::getInstance();
-  if (isStarted()) {
-    log.writeLog("GameManager::startup(): Already started.");
+    LogManager &log = LogManager::getInstance();
+    if (isStarted()) {
+        log.writeLog("GameManager::startup(): Already started.");
+        return 0;
+    }
+    Config &config = Config::getInstance();
+    config.loadConfig("");
+    if (log.startUp() != 0) {
+        log.writeLog("Error starting log manager!");
+        return -1;
+    }
+
+    log.writeLog("%s", STARS);
+    log.writeLog("** Zelkor version %.2f **", ZK_VERSION);
+    log.writeLog("** Game engine started **");
+    log.writeLog("%s", STARS);
+    log.writeLog(1, "Log Manager started.");
+    config.writeConfig();
+
+    frame_time = config.getFrameTime();
+    log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
+
+    if (startManagers() != 0) return -1;
+
+    // The world and the view start as the screen's character grid.
+    DisplayManager &display = DisplayManager::getInstance();
+    WorldManager &world = WorldManager::getInstance();
+    Box boundary(Vector(0, 0), display.getHorizontal(), display.getVertical());
+    world.setBoundary(boundary);
+    world.setView(boundary);
+    world.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
+
+    seedRandom();
+    // A 1 ms timer resolution is a Windows request; POSIX sleeps are that fine already.
+
+    game_over = false;
+    stop_signal = 0;
+    pending_signal = 0;
+    Manager::startUp();
+    log.writeLog(5, "GameManager::startUp(): successfully started.");
     return 0;
-  }
-  Config &config = Config::getInstance();
-  config.loadConfig("");
-  if (log.startUp() != 0) {
-    log.writeLog("Error starting log manager!");
-    return -1;
-  }
-
-  log.writeLog("%s", STARS);
-  log.writeLog("** Zelkor version %.2f **", ZK_VERSION);
-  log.writeLog("** Game engine started **");
-  log.writeLog("%s", STARS);
-  log.writeLog(1, "Log Manager started.");
-  config.writeConfig();
-
-  frame_time = config.getFrameTime();
-  log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
-
-  if (startManagers() != 0) return -1;
-
-  // The world and the view start as the screen's character grid.
-  DisplayManager &display = DisplayManager::getInstance();
-  WorldManager &world = WorldManager::getInstance();
-  Box boundary(Vector(0, 0), display.getHorizontal(), display.getVertical());
-  world.setBoundary(boundary);
-  world.setView(boundary);
-  world.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
-
-  seedRandom();
-  // A 1 ms timer resolution is a Windows request; POSIX sleeps are that fine already.
-
-  game_over = false;
-  stop_signal = 0;
-  pending_signal = 0;
-  Manager::startUp();
-  log.writeLog(5, "GameManager::startUp(): successfully started.");
-  return 0;
 }
 
 int GameManager::startManagers() {
-  LogManager &log = LogManager::getInstance();
-  struct Step {
-    Manager *p_manager;
-    const char *started;
-    const char *failed;
-  };
-  bool networking = Config::getInstance().getNetworking();
-  const Step steps[] = {
-      {&DisplayManager::getInstance(), "Display manager started.", "Error starting display manager!"},
-      {&InputManager::getInstance(), "Input manager started.", "Error starting input manager!"},
-      {networking ? &NetworkManager::getInstance() : nullptr, "Network manager started.",
-       "Error starting network manager!"},
-      {&ResourceManager::getInstance(), "Resource manager started.", "Error starting resource manager!"},
-      {&WorldManager::getInstance(), "World manager started.", "Error starting world manager!"},
-      {&PathManager::getInstance(), "Path manager started.", "Error starting path manager!"},
-  };
-  for (const Step &step : steps) {
-    if (!step.p_manager) continue;
-    // Managers started so far stay started: the caller's shutDown stops them.
-    if (step.p_manager->startUp() != 0) {
-      log.writeLog("%s", step.failed);
-      return -1;
+    LogManager &log = LogManager::getInstance();
+    struct Step {
+        Manager *p_manager;
+        const char *started;
+        const char *failed;
+    };
+    bool networking = Config::getInstance().getNetworking();
+    const Step steps[] = {
+        {&DisplayManager::getInstance(), "Display manager started.", "Error starting display manager!"},
+        {&InputManager::getInstance(), "Input manager started.", "Error starting input manager!"},
+        {networking ? &NetworkManager::getInstance() : nullptr, "Network manager started.",
+         "Error starting network manager!"},
+        {&ResourceManager::getInstance(), "Resource manager started.", "Error starting resource manager!"},
+        {&WorldManager::getInstance(), "World manager started.", "Error starting world manager!"},
+        {&PathManager::getInstance(), "Path manager started.", "Error starting path manager!"},
+    };
+    for (const Step &step : steps) {
+        if (!step.p_manager) continue;
+        // Managers started so far stay started: the caller's shutDown stops them.
+        if (step.p_manager->startUp() != 0) {
+            log.writeLog("%s", step.failed);
+            return -1;
+        }
+        log.writeLog(1, "%s", step.started);
     }
-    log.writeLog(1, "%s", step.started);
-  }
-  return 0;
+    return 0;
 }
 
 void GameManager::seedRandom() const {
-  int seed = Config::getInstance().getRandomSeed();
-  if (seed == 0) {
-    seed = static_cast<int>(std::time(nullptr));
-    std::srand(static_cast<unsigned>(seed));
-  } else if (seed != -1) {
-    std::srand(static_cast<unsigned>(seed));
-  }
-  LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
+    int seed = Config::getInstance().getRandomSeed();
+    if (seed == 0) {
+        seed = static_cast<int>(std::time(nullptr));
+        std::srand(static_cast<unsigned>(seed));
+    } else if (seed != -1) {
+        std::srand(static_cast<unsigned>(seed));
+    }
+    LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
 }
 
 void GameManager::shutDown() {
-  LogManager &log = LogManager::getInstance();
-  game_over = true;
+    LogManager &log = LogManager::getInstance();
+    game_over = true;
 
-  PathManager::getInstance().shutDown();
-  log.writeLog(1, "Path manager stopped");
-  WorldManager::getInstance().shutDown();
-  log.writeLog(1, "World manager stopped");
-  ResourceManager::getInstance().shutDown();
-  log.writeLog(1, "Resource manager stopped");
-  if (Config::getInstance().getNetworking()) {
-    NetworkManager::getInstance().shutDown();
-    log.writeLog(1, "Network manager stopped");
-  }
-  InputManager::getInstance().shutDown();
-  log.writeLog(1, "Input manager stopped");
-  DisplayManager::getInstance().shutDown();
-  log.writeLog(1, "Display manager stopped");
+    PathManager::getInstance().shutDown();
+    log.writeLog(1, "Path manager stopped");
+    WorldManager::getInstance().shutDown();
+    log.writeLog(1, "World manager stopped");
+    ResourceManager::getInstance().shutDown();
+    log.writeLog(1, "Resource manager stopped");
+    if (Config::getInstance().getNetworking()) {
+        NetworkManager::getInstance().shutDown();
+        log.writeLog(1, "Network manager stopped");
+    }
+    InputManager::getInstance().shutDown();
+    log.writeLog(1, "Input manager stopped");
+    DisplayManager::getInstance().shutDown();
+    log.writeLog(1, "Display manager stopped");
 
-  log.writeLog("%s", STARS);
-  log.writeLog("** Game engine stopped **");
-  log.shutDown();
-  Manager::shutDown();
+    log.writeLog("%s", STARS);
+    log.writeLog("** Game engine stopped **");
+    log.shutDown();
+    Manager::shutDown();
 }
 
 bool GameManager::stopRequested() {
-  if (pending_signal == 0) return false;
-  stop_signal = pending_signal;
-  pending_signal = 0;
-  LogManager::getInstance().writeLog(1, "doShutDown(): Signal is %d.  Shutting down.", stop_signal);
-  game_over = true;
-  return true;
+    if (pending_signal == 0) return false;
+    stop_signal = pending_signal;
+    pending_signal = 0;
+    LogManager::getInstance().writeLog(1, "doShutDown(): Signal is %d.  Shutting down.", stop_signal);
+    game_over = true;
+    return true;
 }
 
 void GameManager::pollNetwork(Clock &game_clock) const {
-  NetworkManager &network = NetworkManager::getInstance();
-  if (network.isServer()) network.accept();
-  int net_time = static_cast<int>(0.2f * frame_time * 1000);
-  int64_t end = game_clock.split() + net_time;
-  bool produced = false;
-  do {
-    produced = false;
-    for (int i = 0; i < network.getNumConnections(); i++) {
-      if (network.genDataEvents(i) > 0) produced = true;
+    NetworkManager &network = NetworkManager::getInstance();
+    if (network.isServer()) network.accept();
+    int net_time = static_cast<int>(0.2f * frame_time * 1000);
+    int64_t end = game_clock.split() + net_time;
+    bool produced = false;
+    do {
+        produced = false;
+        for (int i = 0; i < network.getNumConnections(); i++) {
+            if (network.genDataEvents(i) > 0) produced = true;
+        }
+    } while (produced && game_clock.split() < end);
+    if (produced && game_clock.split() >= end) {
+        LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
     }
-  } while (produced && game_clock.split() < end);
-  if (produced && game_clock.split() >= end) {
-    LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
-  }
 }
 
 void GameManager::run() {
-  LogManager &log = LogManager::getInstance();
-  DisplayManager &display = DisplayManager::getInstance();
-  InputManager &input = InputManager::getInstance();
-  WorldManager &world = WorldManager::getInstance();
-  PathManager &path = PathManager::getInstance();
-  bool networking = Config::getInstance().getNetworking();
+    LogManager &log = LogManager::getInstance();
+    DisplayManager &display = DisplayManager::getInstance();
+    InputManager &input = InputManager::getInstance();
+    WorldManager &world = WorldManager::getInstance();
+    PathManager &path = PathManager::getInstance();
+    bool networking = Config::getInstance().getNetworking();
 
-  Clock game_clock;
-  LoopTimer timer(frame_time);
-  log.writeLog(1, "GameManager::run(): starting game loop");
-  game_over = false;
-  step_count = 0;
+    Clock game_clock;
+    LoopTimer timer(frame_time);
+    log.writeLog(1, "GameManager::run(): starting game loop");
+    game_over = false;
+    step_count = 0;
 
-  while (!game_over && !stopRequested()) {
-    game_clock.delta();
-    display.swapBuffers();
-    input.getInput();
-    EventStep step_event(step_count);
-    onEvent(&step_event);
-    if (networking) pollNetwork(game_clock);
-    world.update();
-    world.draw();
+    while (!game_over && !stopRequested()) {
+        game_clock.delta();
+        display.swapBuffers();
+        input.getInput();
+        EventStep step_event(step_count);
+        onEvent(&step_event);
+        if (networking) pollNetwork(game_clock);
+        world.update();
+        world.draw();
 
-    path.cycle(timer.pathTime(game_clock.split()));
+        path.cycle(timer.pathTime(game_clock.split()));
 
-    int64_t loop_time = game_clock.split();
-    int64_t intended_sleep_time = timer.sleepTarget(loop_time);
-    if (intended_sleep_time > 0) {
-      int64_t before = game_clock.split();
-      std::this_thread::sleep_for(std::chrono::milliseconds(intended_sleep_time / 1000));
-      int64_t after = game_clock.split();
-      timer.recordSleep(intended_sleep_time, after - before);
-    } else if (timer.recordLateStep(step_count)) {
-      log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
-                   static_cast<int>(loop_time / 1000));
+        int64_t loop_time = game_clock.split();
+        int64_t intended_sleep_time = timer.sleepTarget(loop_time);
+        if (intended_sleep_time > 0) {
+            int64_t before = game_clock.split();
+            std::this_thread::sleep_for(std::chrono::milliseconds(intended_sleep_time / 1000));
+            int64_t after = game_clock.split();
+            timer.recordSleep(intended_sleep_time, after - before);
+        } else if (timer.recordLateStep(step_count)) {
+            log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
+                         static_cast<int>(loop_time / 1000));
+        }
+        step_count++;
     }
-    step_count++;
-  }
-  log.writeLog(1, "GameManager::run(): end of game loop");
+    log.writeLog(1, "GameManager::run(): end of game loop");
 }
 
 bool GameManager::isValid(std::string event_type) const { return event_type == STEP_EVENT; }

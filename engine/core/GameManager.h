@@ -19,43 +19,43 @@ void doShutDown(int sig);
 
 // Starts and stops every manager in a fixed order and runs the fixed-rate game loop.
 class GameManager : public Manager {
- public:
-  static GameManager &getInstance();
+  public:
+    static GameManager &getInstance();
 
-  // Reads the configuration, starts the log and every other manager. Returns 0 (also when already
-  // started), or -1 when a manager failed to start.
-  int startUp() override;
-  // Stops every manager in reverse order, the log last.
-  void shutDown() override;
-  // Runs one step per frame time until the game is over.
-  void run();
+    // Reads the configuration, starts the log and every other manager. Returns 0 (also when already
+    // started), or -1 when a manager failed to start.
+    int startUp() override;
+    // Stops every manager in reverse order, the log last.
+    void shutDown() override;
+    // Runs one step per frame time until the game is over.
+    void run();
 
-  // Only "zk-step" is delivered by the game manager.
-  bool isValid(std::string event_type) const override;
+    // Only "zk-step" is delivered by the game manager.
+    bool isValid(std::string event_type) const override;
 
-  void setGameOver(bool new_game_over = true);
-  bool getGameOver() const;
-  // Target duration of one step, in milliseconds.
-  int getFrameTime() const;
-  // The number of the step being executed (0 for the first).
-  int getStepCount() const;
-  // The signal that ended the last run through doShutDown, or 0.
-  int getStopSignal() const;
+    void setGameOver(bool new_game_over = true);
+    bool getGameOver() const;
+    // Target duration of one step, in milliseconds.
+    int getFrameTime() const;
+    // The number of the step being executed (0 for the first).
+    int getStepCount() const;
+    // The signal that ended the last run through doShutDown, or 0.
+    int getStopSignal() const;
 
- private:
-  GameManager();
-  GameManager(const GameManager &) = delete;
-  GameManager &operator=(const GameManager &) = delete;
+  private:
+    GameManager();
+    GameManager(const GameManager &) = delete;
+    GameManager &operator=(const GameManager &) = delete;
 
-  int startManagers();
-  void seedRandom() const;
-  void pollNetwork(Clock &game_clock) const;
-  bool stopRequested();
+    int startManagers();
+    void seedRandom() const;
+    void pollNetwork(Clock &game_clock) const;
+    bool stopRequested();
 
-  bool game_over;
-  int frame_time;
-  int step_count;
-  int stop_signal;
+    bool game_over;
+    int frame_time;
+    int step_count;
+    int stop_signal;
 };
 
 }  // namespace zk

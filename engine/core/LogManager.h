@@ -22,45 +22,45 @@ const char *getTimeString();
 // Writes the engine's log: one line per message, prefixed by the time of day and the step count.
 // Before startUp and after shutDown lines go to the standard error stream.
 class LogManager : public Manager {
- public:
-  static LogManager &getInstance();
-  ~LogManager() override;
+  public:
+    static LogManager &getInstance();
+    ~LogManager() override;
 
-  // Opens the log file ("ZELKOR_LOG", else the configured logfile), emptying it. Returns 0, or -1
-  // when the file cannot be opened or the manager is already started.
-  int startUp() override;
-  // Closes the main log and every named log file.
-  void shutDown() override;
+    // Opens the log file ("ZELKOR_LOG", else the configured logfile), emptying it. Returns 0, or -1
+    // when the file cannot be opened or the manager is already started.
+    int startUp() override;
+    // Closes the main log and every named log file.
+    void shutDown() override;
 
-  void setFlush(bool do_flush = true);
-  void setLogLevel(int new_log_level);
-  int getLogLevel() const;
-  void setLogTimeString(bool new_log_time_string);
-  void setLogStepCount(bool new_log_step_count);
+    void setFlush(bool do_flush = true);
+    void setLogLevel(int new_log_level);
+    int getLogLevel() const;
+    void setLogTimeString(bool new_log_time_string);
+    void setLogStepCount(bool new_log_step_count);
 
-  // Writes a printf-style line when log_level is at most the manager's level. Returns the number
-  // of message characters, 0 when the level drops the line, -1 when a write failed.
-  int writeLog(int log_level, const char *fmt, ...) const ZK_PRINTF(3, 4);
-  // Writes a printf-style line whatever the level. Returns as the levelled form.
-  int writeLog(const char *fmt, ...) const ZK_PRINTF(2, 3);
-  // The same two forms, writing to the named log file (opened once, on first use).
-  int writeMyLog(std::string file_name, int log_level, const char *fmt, ...) ZK_PRINTF(4, 5);
-  int writeMyLog(std::string file_name, const char *fmt, ...) ZK_PRINTF(3, 4);
+    // Writes a printf-style line when log_level is at most the manager's level. Returns the number
+    // of message characters, 0 when the level drops the line, -1 when a write failed.
+    int writeLog(int log_level, const char *fmt, ...) const ZK_PRINTF(3, 4);
+    // Writes a printf-style line whatever the level. Returns as the levelled form.
+    int writeLog(const char *fmt, ...) const ZK_PRINTF(2, 3);
+    // The same two forms, writing to the named log file (opened once, on first use).
+    int writeMyLog(std::string file_name, int log_level, const char *fmt, ...) ZK_PRINTF(4, 5);
+    int writeMyLog(std::string file_name, const char *fmt, ...) ZK_PRINTF(3, 4);
 
- private:
-  LogManager();
-  LogManager(const LogManager &) = delete;
-  LogManager &operator=(const LogManager &) = delete;
+  private:
+    LogManager();
+    LogManager(const LogManager &) = delete;
+    LogManager &operator=(const LogManager &) = delete;
 
-  int writeLine(std::FILE *p_target, const char *fmt, va_list args) const;
-  std::FILE *namedFile(const std::string &file_name);
+    int writeLine(std::FILE *p_target, const char *fmt, va_list args) const;
+    std::FILE *namedFile(const std::string &file_name);
 
-  bool do_flush;
-  int log_level;
-  bool log_time_string;
-  bool log_step_count;
-  std::FILE *p_f;
-  std::map<std::string, std::FILE *> named_files;
+    bool do_flush;
+    int log_level;
+    bool log_time_string;
+    bool log_step_count;
+    std::FILE *p_f;
+    std::map<std::string, std::FILE *> named_files;
 };
 
 }  // namespace zk

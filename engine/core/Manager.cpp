@@ -19,87 +19,89 @@ bool Manager::isStarted() const { return is_started; }
 bool Manager::isValid(std::string) const { return false; }
 
 int Manager::startUp() {
-  if (is_started) {
-    LogManager::getInstance().writeLog(1, "Manager::startUp(): Warning! %s already started.", type.c_str());
-  }
-  is_started = true;
-  return 0;
+    if (is_started) {
+        LogManager::getInstance().writeLog(1, "Manager::startUp(): Warning! %s already started.",
+                                           type.c_str());
+    }
+    is_started = true;
+    return 0;
 }
 
 void Manager::shutDown() {
-  if (!is_started) {
-    LogManager::getInstance().writeLog(1, "Manager::shutDown(): Warning! %s not started.", type.c_str());
-  }
-  is_started = false;
+    if (!is_started) {
+        LogManager::getInstance().writeLog(1, "Manager::shutDown(): Warning! %s not started.", type.c_str());
+    }
+    is_started = false;
 }
 
 int Manager::registerInterest(Object *p_o, std::string event_type) {
-  if (!isValid(event_type)) {
-    LogManager::getInstance().writeLog("Manager(%s)::registerInterest(): Event '%s' not valid for this Manager",
-                                       type.c_str(), event_type.c_str());
-    return -1;
-  }
-  for (int i = 0; i < event_list_count; i++) {
-    if (event_name[i] == event_type) return obj_list[i].insert(p_o);
-  }
-  if (event_list_count == MAX_EVENTS) return -1;
-  event_name[event_list_count] = event_type;
-  obj_list[event_list_count].clear();
-  if (obj_list[event_list_count].insert(p_o) == -1) return -1;
-  event_list_count++;
-  return 0;
+    if (!isValid(event_type)) {
+        LogManager::getInstance().writeLog(
+            "Manager(%s)::registerInterest(): Event '%s' not valid for this Manager", type.c_str(),
+            event_type.c_str());
+        return -1;
+    }
+    for (int i = 0; i < event_list_count; i++) {
+        if (event_name[i] == event_type) return obj_list[i].insert(p_o);
+    }
+    if (event_list_count == MAX_EVENTS) return -1;
+    event_name[event_list_count] = event_type;
+    obj_list[event_list_count].clear();
+    if (obj_list[event_list_count].insert(p_o) == -1) return -1;
+    event_list_count++;
+    return 0;
 }
 
 int Manager::unregisterInterest(Object *p_o, std::string event_type) {
-  for (int i = 0; i < event_list_count; i++) {
-    if (event_name[i] != event_type) continue;
-    if (obj_list[i].remove(p_o) == -1) return -1;
-    if (obj_list[i].isEmpty()) {
-      // An entry lives only while someone listens: close the gap so later types keep their order.
-      for (int j = i; j < event_list_count - 1; j++) {
-        event_name[j] = event_name[j + 1];
-        obj_list[j] = obj_list[j + 1];
-      }
-      event_list_count--;
-      event_name[event_list_count].clear();
-      obj_list[event_list_count].clear();
+    for (int i = 0; i < event_list_count; i++) {
+        if (event_name[i] != event_type) continue;
+        if (obj_list[i].remove(p_o) == -1) return -1;
+        if (obj_list[i].isEmpty()) {
+            // An entry lives only while someone listens: close the gap so later types keep their order.
+            for (int j = i; j < event_list_count - 1; j++) {
+                event_name[j] = event_name[j + 1];
+                obj_list[j] = obj_list[j + 1];
+            }
+            event_list_count--;
+            event_name[event_list_count].clear();
+            obj_list[event_list_count].clear();
+        }
+        return 0;
     }
-    return 0;
-  }
-  return -1;
+    return -1;
 }
 
 int Manager::onEvent(const Event *p_event) const {
-  if (!p_event) return 0;
-  std::string event_type = p_event->getType();
-  LogManager &log_manager = LogManager::getInstance();
-  if (event_type == UNDEFINED_EVENT) {
-    log_manager.writeLog(1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
-                         event_type.c_str());
-    return 0;
-  }
-  if (!isValid(event_type)) {
-    log_manager.writeLog(1, "Manager(%s)::onEvent(): Error! Event type %s not valid.", type.c_str(),
-                         event_type.c_str());
-    return 0;
-  }
-  int count = 0;
-  for (int i = 0; i < event_list_count; i++) {
-    if (event_name[i] != event_type) continue;
-    // Handlers may register, unregister or delete while we walk, so walk a copy.
-    ObjectList listeners = obj_list[i];
-    ObjectListIterator li(&listeners);
-    for (li.first(); !li.isDone(); li.next()) {
-      Object *p_o = li.currentObject();
-      if (!p_o->isActive()) continue;
-      p_o->eventHandler(p_event);
-      count++;
+    if (!p_event) return 0;
+    std::string event_type = p_event->getType();
+    LogManager &log_manager = LogManager::getInstance();
+    if (event_type == UNDEFINED_EVENT) {
+        log_manager.writeLog(1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
+                             event_type.c_str());
+        return 0;
     }
-    // Type names are unique among the entries; stopping here also keeps an entry that a handler
-    // re-created further down from being walked twice.
-    break;
-  }
-  return count;
+    if (!isValid(event_type)) {
+        log_manager.writeLog(1, "Manager(%s)::onEvent(): Error! Event type %s not valid.", type.c_str(),
+                             event_type.c_str());
+        return 0;
+    }
+    int count = 0;
+    for (int i = 0; i < event_list_count; i++) {
+        if (event_name[i] != event_type) continue;
+        // Handlers may register, unregister or delete while we walk, so walk a copy.
+        ObjectList listeners = obj_list[i];
+        ObjectListIterator li(&listeners);
+        for (li.first(); !li.isDone(); li.next()) {
+            Object *p_o = li.currentObject();
+            if (!p_o->isActive()) continue;
+            p_o->eventHandler(p_event);
+            count++;
+        }
+        // Type names are unique among the entries; stopping here also keeps an entry that a handler
+        // re-created further down from being walked twice.
+        break;
+    }
+    return count;
 }
 
 }  // namespace zk

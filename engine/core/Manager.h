@@ -14,40 +14,40 @@ const int MAX_EVENTS = 100;
 
 // Base of every engine manager: a start/stop state and per-event-type lists of interested objects.
 class Manager {
- public:
-  virtual ~Manager();
+  public:
+    virtual ~Manager();
 
-  std::string getType() const;
-  bool isStarted() const;
+    std::string getType() const;
+    bool isStarted() const;
 
-  // Whether this manager keeps interests in, and dispatches, event_type. The base accepts none.
-  virtual bool isValid(std::string event_type) const;
-  // Marks the manager started (warning when it already was). Returns 0; derived managers -1 on failure.
-  virtual int startUp();
-  // Marks the manager stopped (warning when it was not started).
-  virtual void shutDown();
+    // Whether this manager keeps interests in, and dispatches, event_type. The base accepts none.
+    virtual bool isValid(std::string event_type) const;
+    // Marks the manager started (warning when it already was). Returns 0; derived managers -1 on failure.
+    virtual int startUp();
+    // Marks the manager stopped (warning when it was not started).
+    virtual void shutDown();
 
-  // Adds p_o to the objects interested in event_type. Returns 0, or -1 when the type is not valid
-  // here, the pointer is null, or MAX_EVENTS distinct types are already in use.
-  int registerInterest(Object *p_o, std::string event_type);
-  // Removes one registration of p_o for event_type. Returns 0, or -1 when there was none.
-  int unregisterInterest(Object *p_o, std::string event_type);
-  // Calls eventHandler of every active object interested in the event's type; returns how many.
-  int onEvent(const Event *p_event) const;
+    // Adds p_o to the objects interested in event_type. Returns 0, or -1 when the type is not valid
+    // here, the pointer is null, or MAX_EVENTS distinct types are already in use.
+    int registerInterest(Object *p_o, std::string event_type);
+    // Removes one registration of p_o for event_type. Returns 0, or -1 when there was none.
+    int unregisterInterest(Object *p_o, std::string event_type);
+    // Calls eventHandler of every active object interested in the event's type; returns how many.
+    int onEvent(const Event *p_event) const;
 
- protected:
-  Manager();
-  void setType(std::string new_type);
+  protected:
+    Manager();
+    void setType(std::string new_type);
 
- private:
-  Manager(const Manager &) = delete;
-  Manager &operator=(const Manager &) = delete;
+  private:
+    Manager(const Manager &) = delete;
+    Manager &operator=(const Manager &) = delete;
 
-  std::string type;
-  bool is_started;
-  int event_list_count;
-  std::string event_name[MAX_EVENTS];
-  ObjectList obj_list[MAX_EVENTS];
+    std::string type;
+    bool is_started;
+    int event_list_count;
+    std::string event_name[MAX_EVENTS];
+    ObjectList obj_list[MAX_EVENTS];
 };
 
 }  // namespace zk

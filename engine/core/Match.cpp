@@ -15,97 +15,99 @@ std::vector<std::string> keys;
 std::vector<std::string> values;
 
 std::string withoutWhitespace(const std::string &str) {
-  std::string stripped;
-  stripped.reserve(str.size());
-  for (char c : str) {
-    if (!std::isspace(static_cast<unsigned char>(c))) stripped += c;
-  }
-  return stripped;
+    std::string stripped;
+    stripped.reserve(str.size());
+    for (char c : str) {
+        if (!std::isspace(static_cast<unsigned char>(c))) stripped += c;
+    }
+    return stripped;
 }
 
 // Splits text at any run of separators, skipping empty pieces, like strtok but reentrant.
 class Tokenizer {
- public:
-  Tokenizer(const std::string &init_text, char init_separator)
-      : text(init_text), separator(init_separator), position(0) {}
+  public:
+    Tokenizer(const std::string &init_text, char init_separator)
+        : text(init_text), separator(init_separator), position(0) {}
 
-  // Next non-empty piece, or false when none is left.
-  bool next(std::string &piece) {
-    while (position < text.size() && text[position] == separator) position++;
-    if (position >= text.size()) return false;
-    size_t end = text.find(separator, position);
-    if (end == std::string::npos) end = text.size();
-    piece = text.substr(position, end - position);
-    position = end;
-    return true;
-  }
+    // Next non-empty piece, or false when none is left.
+    bool next(std::string &piece) {
+        while (position < text.size() && text[position] == separator) position++;
+        if (position >= text.size()) return false;
+        size_t end = text.find(separator, position);
+        if (end == std::string::npos) end = text.size();
+        piece = text.substr(position, end - position);
+        position = end;
+        return true;
+    }
 
- private:
-  const std::string &text;
-  char separator;
-  size_t position;
+  private:
+    const std::string &text;
+    char separator;
+    size_t position;
 };
 
 void parse(const std::string &str) {
-  LogManager &log_manager = LogManager::getInstance();
-  std::string text = withoutWhitespace(str);
-  keys.clear();
-  values.clear();
-  size_t count = 1;
-  for (char c : text) {
-    if (c == ',') count++;
-  }
-  log_manager.writeLog(25, "match(): number of elements allocated is %d", static_cast<int>(count));
-  try {
-    keys.reserve(count);
-  } catch (const std::bad_alloc &) {
-    log_manager.writeLog("match(): unable to allocate key array!");
-    return;
-  }
-  try {
-    values.reserve(count);
-  } catch (const std::bad_alloc &) {
-    log_manager.writeLog("match(): unable to allocate val array!");
+    LogManager &log_manager = LogManager::getInstance();
+    std::string text = withoutWhitespace(str);
     keys.clear();
-    keys.shrink_to_fit();
-    return;
-  }
+    values.clear();
+    size_t count = 1;
+    for (char c : text) {
+        if (c == ',') count++;
+    }
+    log_manager.writeLog(25, "match(): number of elements allocated is %d", static_cast<int>(count));
+    try {
+        keys.reserve(count);
+    } catch (const std::bad_alloc &) {
+        log_manager.writeLog("match(): unable to allocate key array!");
+        return;
+    }
+    try {
+        values.reserve(count);
+    } catch (const std::bad_alloc &) {
+        log_manager.writeLog("match(): unable to allocate val array!");
+        keys.clear();
+        keys.shrink_to_fit();
+        return;
+    }
 
-  Tokenizer items(text, ',');
-  std::string item;
-  for (int item_number = 0; items.next(item); item_number++) {
-    log_manager.writeLog(25, "\titem number %d", item_number);
-    log_manager.writeLog(28, "\tp_element is '%s' (%p)", item.c_str(), static_cast<const void *>(item.c_str()));
-    Tokenizer parts(item, ':');
-    std::string key;
-    if (!parts.next(key)) break;  // nothing but colons ends the parsing
-    log_manager.writeLog(28, "\ttoken is '%s' (%p)", key.c_str(), static_cast<const void *>(key.c_str()));
-    log_manager.writeLog(25, "\tkey %s", key.c_str());
-    std::string value;
-    if (!parts.next(value)) value.clear();
-    log_manager.writeLog(25, "\tval %s", value.c_str());
-    keys.push_back(key);
-    values.push_back(value);
-  }
-  log_manager.writeLog(25, "match(): parsed.");
-  for (size_t i = 0; i < keys.size(); i++) {
-    log_manager.writeLog(28, "\t%d  %s : %s", static_cast<int>(i), keys[i].c_str(), values[i].c_str());
-  }
+    Tokenizer items(text, ',');
+    std::string item;
+    for (int item_number = 0; items.next(item); item_number++) {
+        log_manager.writeLog(25, "\titem number %d", item_number);
+        log_manager.writeLog(28, "\tp_element is '%s' (%p)", item.c_str(),
+                             static_cast<const void *>(item.c_str()));
+        Tokenizer parts(item, ':');
+        std::string key;
+        if (!parts.next(key)) break;  // nothing but colons ends the parsing
+        log_manager.writeLog(28, "\ttoken is '%s' (%p)", key.c_str(), static_cast<const void *>(key.c_str()));
+        log_manager.writeLog(25, "\tkey %s", key.c_str());
+        std::string value;
+        if (!parts.next(value)) value.clear();
+        log_manager.writeLog(25, "\tval %s", value.c_str());
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    log_manager.writeLog(25, "match(): parsed.");
+    for (size_t i = 0; i < keys.size(); i++) {
+        log_manager.writeLog(28, "\t%d  %s : %s", static_cast<int>(i), keys[i].c_str(), values[i].c_str());
+    }
 }
 
 }  // namespace
 
 std::string match(std::string str, std::string find) {
-  LogManager &log_manager = LogManager::getInstance();
-  log_manager.writeLog(25, "match(\"%s\", \"%s\")", str.c_str(), find.c_str());
-  if (!str.empty()) parse(str);
-  log_manager.writeLog(25, "match(): Looking for match '%s' among %d items.", find.c_str(),
-                       static_cast<int>(keys.size()));
-  for (size_t i = 0; i < keys.size(); i++) {
-    log_manager.writeLog(28, "match(): %d: %s == %s?", static_cast<int>(i), keys[i].c_str(), find.c_str());
-    if (keys[i] == find) return values[i];
-  }
-  return "";
+    LogManager &log_manager = LogManager::getInstance();
+    log_manager.writeLog(25, "match(\"%s\", \"%s\")", str.c_str(), find.c_str());
+    if (!str.empty()) parse(str);
+    log_manager.writeLog(25, "match(): Looking for match '%s' among %d items.", find.c_str(),
+                         static_cast<int>(keys.size()));
+    for (size_t i = 0; i < keys.size(); i++) {
+        log_manager.writeLog(28, "match(): %d: %s == %s?", static_cast<int>(i), keys[i].c_str(),
+                             find.c_str());
+        if (keys[i] == find) return values[i];
+    }
+    return "";
 }
 
 }  // namespace zk

@@ -19,23 +19,23 @@ float Vector::getY() const { return y; }
 void Vector::setY(float new_y) { y = new_y; }
 
 void Vector::setXY(float new_x, float new_y) {
-  x = new_x;
-  y = new_y;
+    x = new_x;
+    y = new_y;
 }
 
 float Vector::getMagnitude() const { return std::sqrt(x * x + y * y); }
 
 void Vector::normalize() {
-  float length = getMagnitude();
-  if (length > 0) {
-    x /= length;
-    y /= length;
-  }
+    float length = getMagnitude();
+    if (length > 0) {
+        x /= length;
+        y /= length;
+    }
 }
 
 void Vector::scale(float s) {
-  x *= s;
-  y *= s;
+    x *= s;
+    y *= s;
 }
 
 Vector Vector::operator+(const Vector &other) const { return Vector(x + other.x, y + other.y); }
@@ -43,9 +43,9 @@ Vector Vector::operator+(const Vector &other) const { return Vector(x + other.x,
 Vector Vector::operator-(const Vector &other) const { return Vector(x - other.x, y - other.y); }
 
 Vector &Vector::operator+=(const Vector &other) {
-  x += other.x;
-  y += other.y;
-  return *this;
+    x += other.x;
+    y += other.y;
+    return *this;
 }
 
 bool Vector::operator==(const Vector &other) const { return x == other.x && y == other.y; }

@@ -6,22 +6,22 @@ namespace zk {
 
 // Loads and owns the sprites, sounds and music that games use by label.
 class ResourceManager : public Manager {
- public:
-  static ResourceManager &getInstance();
+  public:
+    static ResourceManager &getInstance();
 
-  // Empties the tables. Returns 0.
-  int startUp() override;
-  // Releases every loaded resource.
-  void shutDown() override;
+    // Empties the tables. Returns 0.
+    int startUp() override;
+    // Releases every loaded resource.
+    void shutDown() override;
 
- private:
-  ResourceManager();
-  ResourceManager(const ResourceManager &) = delete;
-  ResourceManager &operator=(const ResourceManager &) = delete;
+  private:
+    ResourceManager();
+    ResourceManager(const ResourceManager &) = delete;
+    ResourceManager &operator=(const ResourceManager &) = delete;
 
-  int sprite_count;
-  int sound_count;
-  int music_count;
+    int sprite_count;
+    int sound_count;
+    int music_count;
 };
 
 }  // namespace zk

@@ -17,56 +17,56 @@ void PrintTo(const Box &b, std::ostream *os) { *os << b.toString(); }
 namespace zktest {
 
 std::string readFile(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream ss;
-  ss << file.rdbuf();
-  return ss.str();
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream ss;
+    ss << file.rdbuf();
+    return ss.str();
 }
 
 std::vector<std::string> readLines(const std::string &path) {
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) lines.push_back(line);
-  return lines;
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) lines.push_back(line);
+    return lines;
 }
 
 void writeFile(const std::string &path, const std::string &text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
 }
 
 std::string sourcePath(const std::string &relative) { return std::string(ZK_SOURCE_DIR) + "/" + relative; }
 
 std::string message(const std::string &line) {
-  // "HH:MM:SS" + blank + "%4d" + blank: 14 characters when the step count fits four columns.
-  if (line.size() >= 14 && line[2] == ':' && line[5] == ':' && line[8] == ' ' && line[13] == ' ') {
-    return line.substr(14);
-  }
-  return line;
+    // "HH:MM:SS" + blank + "%4d" + blank: 14 characters when the step count fits four columns.
+    if (line.size() >= 14 && line[2] == ':' && line[5] == ':' && line[8] == ' ' && line[13] == ' ') {
+        return line.substr(14);
+    }
+    return line;
 }
 
 std::vector<std::string> logMessages(const std::string &path) {
-  std::vector<std::string> messages;
-  for (const std::string &line : readLines(path)) messages.push_back(message(line));
-  return messages;
+    std::vector<std::string> messages;
+    for (const std::string &line : readLines(path)) messages.push_back(message(line));
+    return messages;
 }
 
 bool contains(const std::vector<std::string> &lines, const std::string &text) {
-  for (const std::string &line : lines) {
-    if (line == text) return true;
-  }
-  return false;
+    for (const std::string &line : lines) {
+        if (line == text) return true;
+    }
+    return false;
 }
 
 void useConfig(const std::string &text) {
-  writeFile("test-config.txt", text);
-  setenv("ZELKOR_CONFIG", "test-config.txt", 1);
-  zk::Config::getInstance().reset();
+    writeFile("test-config.txt", text);
+    setenv("ZELKOR_CONFIG", "test-config.txt", 1);
+    zk::Config::getInstance().reset();
 }
 
 void useHeadlessConfig(int frame_time) {
-  useConfig("headless:true,\nframe_time:" + std::to_string(frame_time) + ",\n");
+    useConfig("headless:true,\nframe_time:" + std::to_string(frame_time) + ",\n");
 }
 
 }  // namespace zktest
