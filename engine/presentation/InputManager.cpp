@@ -2,13 +2,112 @@
 
 #include "Config.h"
 #include "DisplayManager.h"
-#include "Event.h"
+#include "EventMouse.h"
 #include "GameManager.h"
 #include "LogManager.h"
 
 #include <SFML/Window.hpp>
 
 namespace zk {
+
+namespace {
+
+// SFML codes for engine keys, in the order the held-key report sends them.
+struct HeldKey {
+    Keyboard::Key key;
+    sf::Keyboard::Key sfml;
+};
+
+const HeldKey HELD_KEYS[] = {
+    {Keyboard::UPARROW, sf::Keyboard::Up},
+    {Keyboard::DOWNARROW, sf::Keyboard::Down},
+    {Keyboard::LEFTARROW, sf::Keyboard::Left},
+    {Keyboard::RIGHTARROW, sf::Keyboard::Right},
+    {Keyboard::SPACE, sf::Keyboard::Space},
+    {Keyboard::RETURN, sf::Keyboard::Enter},
+    {Keyboard::TAB, sf::Keyboard::Tab},
+    {Keyboard::ESCAPE, sf::Keyboard::Escape},
+    {Keyboard::PAUSE, sf::Keyboard::Pause},
+    {Keyboard::MINUS, sf::Keyboard::Subtract},
+    {Keyboard::PLUS, sf::Keyboard::Add},
+    {Keyboard::TILDE, sf::Keyboard::Tilde},
+    {Keyboard::PERIOD, sf::Keyboard::Period},
+    {Keyboard::COMMA, sf::Keyboard::Comma},
+    {Keyboard::SLASH, sf::Keyboard::Slash},
+    {Keyboard::EQUAL, sf::Keyboard::Equal},
+    {Keyboard::BACKSLASH, sf::Keyboard::Backslash},
+    {Keyboard::MULTIPLY, sf::Keyboard::Multiply},
+    {Keyboard::QUOTE, sf::Keyboard::Quote},
+    {Keyboard::SEMICOLON, sf::Keyboard::Semicolon},
+    {Keyboard::LEFTCONTROL, sf::Keyboard::LControl},
+    {Keyboard::RIGHTCONTROL, sf::Keyboard::RControl},
+    {Keyboard::LEFTSHIFT, sf::Keyboard::LShift},
+    {Keyboard::RIGHTSHIFT, sf::Keyboard::RShift},
+    {Keyboard::F1, sf::Keyboard::F1},
+    {Keyboard::F2, sf::Keyboard::F2},
+    {Keyboard::F3, sf::Keyboard::F3},
+    {Keyboard::F4, sf::Keyboard::F4},
+    {Keyboard::F5, sf::Keyboard::F5},
+    {Keyboard::F6, sf::Keyboard::F6},
+    {Keyboard::F7, sf::Keyboard::F7},
+    {Keyboard::F8, sf::Keyboard::F8},
+    {Keyboard::F9, sf::Keyboard::F9},
+    {Keyboard::F10, sf::Keyboard::F10},
+    {Keyboard::A, sf::Keyboard::A},
+    {Keyboard::B, sf::Keyboard::B},
+    {Keyboard::C, sf::Keyboard::C},
+    {Keyboard::D, sf::Keyboard::D},
+    {Keyboard::E, sf::Keyboard::E},
+    {Keyboard::F, sf::Keyboard::F},
+    {Keyboard::G, sf::Keyboard::G},
+    {Keyboard::H, sf::Keyboard::H},
+    {Keyboard::I, sf::Keyboard::I},
+    {Keyboard::J, sf::Keyboard::J},
+    {Keyboard::K, sf::Keyboard::K},
+    {Keyboard::L, sf::Keyboard::L},
+    {Keyboard::M, sf::Keyboard::M},
+    {Keyboard::N, sf::Keyboard::N},
+    {Keyboard::O, sf::Keyboard::O},
+    {Keyboard::P, sf::Keyboard::P},
+    {Keyboard::Q, sf::Keyboard::Q},
+    {Keyboard::R, sf::Keyboard::R},
+    {Keyboard::S, sf::Keyboard::S},
+    {Keyboard::T, sf::Keyboard::T},
+    {Keyboard::U, sf::Keyboard::U},
+    {Keyboard::V, sf::Keyboard::V},
+    {Keyboard::W, sf::Keyboard::W},
+    {Keyboard::X, sf::Keyboard::X},
+    {Keyboard::Y, sf::Keyboard::Y},
+    {Keyboard::Z, sf::Keyboard::Z},
+    {Keyboard::NUM1, sf::Keyboard::Num1},
+    {Keyboard::NUM2, sf::Keyboard::Num2},
+    {Keyboard::NUM3, sf::Keyboard::Num3},
+    {Keyboard::NUM4, sf::Keyboard::Num4},
+    {Keyboard::NUM5, sf::Keyboard::Num5},
+    {Keyboard::NUM6, sf::Keyboard::Num6},
+    {Keyboard::NUM7, sf::Keyboard::Num7},
+    {Keyboard::NUM8, sf::Keyboard::Num8},
+    {Keyboard::NUM9, sf::Keyboard::Num9},
+    {Keyboard::NUM0, sf::Keyboard::Num0},
+    {Keyboard::BACKSPACE, sf::Keyboard::BackSpace},
+};
+
+// The engine key of an SFML key code; codes the engine does not name become code + 97.
+int engineKeyOf(int sfml_code) {
+    // F11 and F12 are named but, unlike every other named key, never reported as held.
+    if (sfml_code == sf::Keyboard::F11) return Keyboard::F11;
+    if (sfml_code == sf::Keyboard::F12) return Keyboard::F12;
+    for (const HeldKey &held : HELD_KEYS) {
+        if (held.sfml == sfml_code) return held.key;
+    }
+    return sfml_code + 97;
+}
+
+Vector cellsOf(int pixel_x, int pixel_y) {
+    return pixelsToSpaces(Vector(static_cast<float>(pixel_x), static_cast<float>(pixel_y)));
+}
+
+}  // namespace
 
 InputManager::InputManager() { setType("InputManager"); }
 
@@ -42,8 +141,7 @@ int InputManager::startUp() {
     } else {
         log.writeLog(
             "InputManager::startUp(): Warning - DisplayManager unexpectedly returned null window! Cannot "
-            "disable "
-            "keyboard repeat.");
+            "disable keyboard repeat.");
     }
     Manager::startUp();
     log.writeLog(5, "InputManager::startUp(): successfully started.");
@@ -64,13 +162,89 @@ bool InputManager::isValid(std::string event_type) const {
     return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
 }
 
+EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
+    int key = engineKeyOf(key_event.code);
+    LogManager::getInstance().writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)", key,
+                                       static_cast<int>(key_event.code));
+    EventKeyboard keyboard;
+    keyboard.setKey(static_cast<Keyboard::Key>(key));
+    return keyboard;
+}
+
 void InputManager::getInput() const {
-    if (!isStarted()) return;
+    if (Config::getInstance().getHeadless()) return;
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
-    if (!p_window) return;
+    if (!p_window) {
+        LogManager::getInstance().writeLog(
+            "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
+        return;
+    }
+
     sf::Event event;
     while (p_window->pollEvent(event)) {
-        if (event.type == sf::Event::Closed) GameManager::getInstance().setGameOver(true);
+        switch (event.type) {
+            case sf::Event::Closed:
+                LogManager::getInstance().writeLog(
+                    1, "InputManager::getInput(): Window close event. Setting game over.");
+                GameManager::getInstance().setGameOver(true);
+                // What is still queued waits for a later step; no state reports this step.
+                return;
+            case sf::Event::KeyPressed:
+            case sf::Event::KeyReleased: {
+                EventKeyboard keyboard = toEventKeyboard(event.key);
+                keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
+                onEvent(&keyboard);
+                break;
+            }
+            case sf::Event::MouseMoved: {
+                EventMouse mouse;
+                mouse.setMouseAction(MOVED);
+                mouse.setMousePosition(cellsOf(event.mouseMove.x, event.mouseMove.y));
+                onEvent(&mouse);
+                break;
+            }
+            case sf::Event::MouseButtonPressed: {
+                EventMouse mouse;
+                mouse.setMouseAction(CLICKED);
+                // Each later check overrides: a held left or middle button wins over the event's own.
+                if (event.mouseButton.button == sf::Mouse::Right) mouse.setMouseButton(Mouse::RIGHT);
+                if (sf::Mouse::isButtonPressed(sf::Mouse::Left)) mouse.setMouseButton(Mouse::LEFT);
+                if (sf::Mouse::isButtonPressed(sf::Mouse::Middle)) mouse.setMouseButton(Mouse::MIDDLE);
+                mouse.setMousePosition(cellsOf(event.mouseButton.x, event.mouseButton.y));
+                onEvent(&mouse);
+                break;
+            }
+            default: break;
+        }
+    }
+    sendHeldButtons(*p_window);
+    sendHeldKeys();
+}
+
+void InputManager::sendHeldButtons(const sf::Window &window) const {
+    sf::Vector2i pixel = sf::Mouse::getPosition(window);
+    EventMouse mouse;
+    mouse.setMouseAction(PRESSED);
+    mouse.setMousePosition(cellsOf(pixel.x, pixel.y));
+    const struct {
+        Mouse::Button button;
+        sf::Mouse::Button sfml;
+    } buttons[] = {
+        {Mouse::LEFT, sf::Mouse::Left}, {Mouse::RIGHT, sf::Mouse::Right}, {Mouse::MIDDLE, sf::Mouse::Middle}};
+    for (const auto &b : buttons) {
+        if (!sf::Mouse::isButtonPressed(b.sfml)) continue;
+        mouse.setMouseButton(b.button);
+        onEvent(&mouse);
+    }
+}
+
+void InputManager::sendHeldKeys() const {
+    for (const HeldKey &held : HELD_KEYS) {
+        if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
+        EventKeyboard keyboard;
+        keyboard.setKey(held.key);
+        keyboard.setKeyboardAction(KEY_DOWN);
+        onEvent(&keyboard);
     }
 }
 

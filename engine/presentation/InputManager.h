@@ -1,6 +1,9 @@
 #pragma once
 
+#include "EventKeyboard.h"
 #include "Manager.h"
+
+#include <SFML/Window/Event.hpp>
 
 #include <string>
 
@@ -11,20 +14,29 @@ class InputManager : public Manager {
   public:
     static InputManager &getInstance();
 
-    // Needs the display manager started first. Returns 0, or -1 when it is not.
+    // Turns key repeat off on the window. Returns 0, or -1 when the display manager is not started.
     int startUp() override;
+    // Turns key repeat back on.
     void shutDown() override;
 
     // Only "zk-keyboard" and "zk-mouse" are delivered by the input manager.
     bool isValid(std::string event_type) const override;
 
-    // Drains the window's pending events and sends the resulting input events.
+    // Sends an event for every pending key press or release, mouse move or click, then one for
+    // every held mouse button and every held key. A window close sets game over instead.
     void getInput() const;
+
+    // A keyboard event for an SFML key event, its action left undefined. Keys the engine does not
+    // name get their SFML code + 97.
+    EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
   private:
     InputManager();
     InputManager(const InputManager &) = delete;
     InputManager &operator=(const InputManager &) = delete;
+
+    void sendHeldButtons(const sf::Window &window) const;
+    void sendHeldKeys() const;
 };
 
 }  // namespace zk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SFML/Audio.hpp>
+
+#include <string>
+
+namespace zk {
+
+// A long track streamed from its file while it plays, found by label through the resource manager.
+class Music {
+  public:
+    // No file, label "[Undefined]".
+    Music();
+
+    // Opens the file for streaming; it must stay readable while the music plays. Returns 0, or -1.
+    int loadMusic(std::string filename);
+    void setLabel(std::string new_label);
+    std::string getLabel() const;
+
+    // Starts the track, or resumes it when paused.
+    void play(bool loop = false);
+    void pause();
+    // Stops it; the next play starts from the beginning.
+    void stop();
+
+    // The streaming player itself.
+    sf::Music *getMusic();
+
+  private:
+    Music(const Music &) = delete;
+    Music &operator=(const Music &) = delete;
+
+    sf::Music music;
+    std::string label;
+};
+
+}  // namespace zk

@@ -1,0 +1,55 @@
+#include "Sound.h"
+
+#include "LogManager.h"
+
+namespace zk {
+
+Sound::Sound() : label("[Undefined]") {}
+
+Sound::Sound(const Sound &other) : sound_buffer(other.sound_buffer), label(other.label) {
+    if (sound_buffer.getSampleCount() > 0) sound.setBuffer(sound_buffer);
+}
+
+Sound &Sound::operator=(const Sound &other) {
+    if (this == &other) return *this;
+    // Detach first: the buffer is about to change under the player.
+    sound.stop();
+    sound.resetBuffer();
+    sound_buffer = other.sound_buffer;
+    label = other.label;
+    if (sound_buffer.getSampleCount() > 0) sound.setBuffer(sound_buffer);
+    return *this;
+}
+
+Sound::~Sound() {
+    sound.stop();
+    sound.resetBuffer();
+}
+
+int Sound::loadSound(std::string filename) {
+    if (!sound_buffer.loadFromFile(filename)) return -1;
+    sound.setBuffer(sound_buffer);
+    return 0;
+}
+
+void Sound::setLabel(std::string new_label) { label = new_label; }
+
+std::string Sound::getLabel() const { return label; }
+
+void Sound::play(bool loop) {
+    LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
+    sound.play();
+    sound.setLoop(loop);
+}
+
+void Sound::pause() { sound.pause(); }
+
+void Sound::stop() { sound.stop(); }
+
+sf::Sound Sound::getSound() const { return sound; }
+
+sf::Sound::Status Sound::getStatus() const { return sound.getStatus(); }
+
+sf::Time Sound::getPlayingOffset() const { return sound.getPlayingOffset(); }
+
+}  // namespace zk

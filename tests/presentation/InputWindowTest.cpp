@@ -1,0 +1,219 @@
+// Real keyboard and mouse input, sent to a real window by xdotool under the test X server.
+
+#include "InputManager.h"
+
+#include "Config.h"
+#include "DisplayManager.h"
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "GameManager.h"
+#include "Object.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>  // std::system
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    std::string type;  // "key" or "mouse"
+    int action;
+    int code;  // key, or mouse button
+    zk::Vector position;
+    int step;
+};
+
+// Records every keyboard and mouse event it gets, with the step it came in.
+class Recorder : public zk::Object {
+  public:
+    Recorder() {
+        registerInterest(zk::KEYBOARD_EVENT);
+        registerInterest(zk::MOUSE_EVENT);
+    }
+    int eventHandler(const zk::Event *p_event) override {
+        if (p_event->getType() == zk::KEYBOARD_EVENT) {
+            auto *p_k = static_cast<const zk::EventKeyboard *>(p_event);
+            seen.push_back({"key", p_k->getKeyboardAction(), p_k->getKey(), zk::Vector(), step});
+            return 1;
+        }
+        if (p_event->getType() == zk::MOUSE_EVENT) {
+            auto *p_m = static_cast<const zk::EventMouse *>(p_event);
+            seen.push_back(
+                {"mouse", p_m->getMouseAction(), p_m->getMouseButton(), p_m->getMousePosition(), step});
+            return 1;
+        }
+        return 0;
+    }
+    std::vector<Seen> keys(int key) const {
+        std::vector<Seen> out;
+        for (const Seen &s : seen) {
+            if (s.type == "key" && s.code == key) out.push_back(s);
+        }
+        return out;
+    }
+    std::vector<Seen> mouse(int action) const {
+        std::vector<Seen> out;
+        for (const Seen &s : seen) {
+            if (s.type == "mouse" && s.action == action) out.push_back(s);
+        }
+        return out;
+    }
+    std::vector<Seen> seen;
+    int step = 0;
+};
+
+void xdotool(const std::string &args) {
+    std::string command = "xdotool " + args;
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+}
+
+}  // namespace
+
+class InputWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+        ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
+        recorder = new Recorder();
+        sf::RenderWindow *p_window = zk::DisplayManager::getInstance().getWindow();
+        ASSERT_NE(nullptr, p_window);
+        origin = p_window->getPosition();
+        // Keyboard input follows the pointer: there is no window manager to give focus.
+        pointAt(500, 400);
+        step();
+        recorder->seen.clear();
+    }
+    void TearDown() override {
+        // Let go of anything a failed test left held.
+        std::system("xdotool keyup w keyup F11 mouseup 1 >/dev/null 2>&1");
+        zk::GameManager::getInstance().shutDown();
+    }
+
+    // Moves the pointer to a pixel of the window and waits until the server has it there. (xdotool's
+    // own --sync waits forever when the pointer is there already.)
+    void pointAt(int x, int y) {
+        xdotool("mousemove " + std::to_string(origin.x + x) + " " + std::to_string(origin.y + y));
+        const sf::Window &window = *zk::DisplayManager::getInstance().getWindow();
+        for (int i = 0; i < 100 && sf::Mouse::getPosition(window) != sf::Vector2i(x, y); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // One turn of input, as the game loop makes it.
+    void step() {
+        zk::InputManager::getInstance().getInput();
+        recorder->step++;
+    }
+
+    // Runs turns until done() holds or a second has passed; X events arrive asynchronously.
+    bool stepUntil(const std::function<bool()> &done) {
+        for (int i = 0; i < 100; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            step();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    Recorder *recorder = nullptr;
+    sf::Vector2i origin;
+};
+
+TEST_F(InputWindowTest, KeyPressedAndReleased) {
+    xdotool("key a");
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::A).size() >= 2; }));
+    auto a = recorder->keys(zk::Keyboard::A);
+    EXPECT_EQ(36, zk::Keyboard::A);
+    EXPECT_EQ(zk::KEY_PRESSED, a[0].action);
+    EXPECT_EQ(zk::KEY_RELEASED, a.back().action);
+    step();
+    EXPECT_EQ(a.size(), recorder->keys(zk::Keyboard::A).size());  // nothing while it is up
+}
+
+TEST_F(InputWindowTest, HeldKeyIsReportedEveryStep) {
+    xdotool("keydown w");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->keys(zk::Keyboard::W).empty(); }));
+    step();
+    step();
+    xdotool("keyup w");
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::W).back().action == zk::KEY_RELEASED; }));
+
+    auto w = recorder->keys(zk::Keyboard::W);
+    EXPECT_EQ(58, zk::Keyboard::W);
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(zk::KEY_PRESSED, w[0].action);
+    int pressed = 0, down = 0;
+    for (const Seen &s : w) {
+        pressed += s.action == zk::KEY_PRESSED;
+        down += s.action == zk::KEY_DOWN;
+    }
+    EXPECT_EQ(1, pressed);
+    EXPECT_GE(down, 3);
+    // The press comes before the hold report of its own step.
+    EXPECT_EQ(zk::KEY_DOWN, w[1].action);
+    EXPECT_EQ(w[0].step, w[1].step);
+}
+
+TEST_F(InputWindowTest, F11IsNeverHeldAndUnlistedKeysGetCodePlus97) {
+    xdotool("keydown F11");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->keys(zk::Keyboard::F11).empty(); }));
+    step();
+    step();
+    xdotool("keyup F11");
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::F11).size() >= 2; }));
+    auto f11 = recorder->keys(zk::Keyboard::F11);
+    ASSERT_EQ(2u, f11.size());
+    EXPECT_EQ(34, zk::Keyboard::F11);
+    EXPECT_EQ(zk::KEY_PRESSED, f11[0].action);
+    EXPECT_EQ(zk::KEY_RELEASED, f11[1].action);
+
+    xdotool("key Home");
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(64 + 97).size() >= 2; }));
+    EXPECT_EQ(zk::KEY_PRESSED, recorder->keys(161)[0].action);
+}
+
+TEST_F(InputWindowTest, ClickHoldAndMove) {
+    pointAt(64, 96);
+    recorder->seen.clear();
+    xdotool("mousedown 1");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->mouse(zk::CLICKED).empty(); }));
+    int click_step = recorder->mouse(zk::CLICKED)[0].step;
+    step();
+    step();
+    xdotool("mouseup 1");
+    stepUntil([&] { return recorder->mouse(zk::PRESSED).back().step < recorder->step - 1; });
+
+    auto clicks = recorder->mouse(zk::CLICKED);
+    ASSERT_EQ(1u, clicks.size());
+    EXPECT_EQ(zk::Mouse::LEFT, clicks[0].code);
+    EXPECT_EQ(zk::Vector(5, 3), clicks[0].position);
+    auto held = recorder->mouse(zk::PRESSED);
+    ASSERT_GE(held.size(), 3u);
+    for (const Seen &s : held) {
+        EXPECT_EQ(zk::Mouse::LEFT, s.code);
+        EXPECT_EQ(zk::Vector(5, 3), s.position);
+    }
+    // The click's own step also reports the held button, after the click.
+    bool held_after_click = false;
+    bool click_seen = false;
+    for (const Seen &s : recorder->seen) {
+        if (s.type != "mouse" || s.step != click_step) continue;
+        if (s.action == zk::CLICKED) click_seen = true;
+        if (s.action == zk::PRESSED && click_seen) held_after_click = true;
+    }
+    EXPECT_TRUE(held_after_click);
+
+    recorder->seen.clear();
+    pointAt(128 + 6, 32 * 10);
+    ASSERT_TRUE(stepUntil([&] { return !recorder->mouse(zk::MOVED).empty(); }));
+    zk::Vector moved = recorder->mouse(zk::MOVED).back().position;
+    EXPECT_FLOAT_EQ(134 / 12.8f, moved.getX());
+    EXPECT_FLOAT_EQ(10, moved.getY());
+    EXPECT_EQ(zk::Mouse::UNDEFINED_MOUSE_BUTTON, recorder->mouse(zk::MOVED).back().code);
+}
