@@ -2,9 +2,8 @@
 
 #include "LogManager.h"
 #include "Match.h"
+#include "Utility.h"
 
-#include <cctype>   // std::isdigit
-#include <climits>  // INT_MAX, INT_MIN
 #include <cstdlib>  // std::getenv, std::strtof
 #include <fstream>
 
@@ -13,23 +12,6 @@ namespace zk {
 namespace {
 
 const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
-
-// The leading decimal number of text, as atoi reads it, but clamped to the int range: an
-// enormous number in a hand-edited file must not be undefined behaviour.
-int leadingInt(const std::string &text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 void loadInt(const char *key, int &setting) {
     std::string value = match("", key);
