@@ -22,6 +22,7 @@ class EventNetwork : public Event {
 
     // Stores the label; a value outside UNDEFINED_LABEL..DATA is logged and stored as UNDEFINED_LABEL.
     void setLabel(NetworkEventLabel new_label);
+    // What happened.
     NetworkEventLabel getLabel() const;
 
     // Index of the connection concerned (-1 when none).

@@ -80,10 +80,12 @@ class NetworkManager : public Manager {
     // Whether a listening socket is open.
     bool isServer() const;
     // The socket of a connection, the listening socket for -1, or -1 for an index out of range.
+    // Writes both indices to the log.
     int getSocket(int sock_index) const;
 
     // Limits how many connections accept lets in (default 1). Returns 0, or -1 when n is negative.
     int setMaxConnections(int n);
+    // The most connections accept lets in.
     int getMaxConnections() const;
     // The number of open connections.
     int getNumConnections() const;
@@ -92,10 +94,12 @@ class NetworkManager : public Manager {
     // the default also enlarge every connection's receive buffer so a whole message can wait.
     // Returns 0, or -1 when n is below 4 (nothing changes).
     int setMaxMessageSize(int n);
+    // The largest message accepted, in bytes.
     int getMaxMessageSize() const;
     // How long send waits for a peer that takes no bytes, in milliseconds (default
     // DEFAULT_SEND_TIMEOUT). Returns 0, or -1 when n is negative (nothing changes).
     int setSendTimeout(int n);
+    // How long send waits for a stalled peer, in milliseconds.
     int getSendTimeout() const;
 
   private:

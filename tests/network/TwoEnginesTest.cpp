@@ -10,6 +10,7 @@
 #include <unistd.h>    // fork, execv
 
 #include <chrono>
+#include <cstdio>  // std::remove
 #include <string>
 #include <thread>  // std::this_thread::sleep_for
 
@@ -43,6 +44,8 @@ int waitPeer(pid_t pid, Clock::time_point deadline) {
 TEST(TwoEngines, ServerAndClientExchangeMessagesInOrder) {
     const int count = 300;
     auto deadline = Clock::now() + std::chrono::seconds(60);
+    // A port file left by an earlier run in this folder would name a server that is gone.
+    std::remove("server.port");
     pid_t server = startPeer("server", "server.port", count);
     ASSERT_GT(server, 0);
 
