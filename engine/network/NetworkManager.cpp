@@ -1,11 +1,93 @@
 #include "NetworkManager.h"
 
-#include "Event.h"
+#include "Config.h"
+#include "EventNetwork.h"
+#include "GameManager.h"
 #include "LogManager.h"
+
+#include <algorithm>  // std::find, std::max
+#include <cerrno>
+#include <cstdint>  // int32_t
+#include <cstdlib>  // std::strtol, std::exit
+#include <cstring>  // std::strerror
+
+#include <arpa/inet.h>   // htons, htonl
+#include <fcntl.h>       // fcntl
+#include <netdb.h>       // getaddrinfo
+#include <netinet/in.h>  // sockaddr_in
+#include <poll.h>        // poll
+#include <sys/ioctl.h>   // ioctl, FIONREAD
+#include <sys/socket.h>
+#include <unistd.h>  // close
 
 namespace zk {
 
-NetworkManager::NetworkManager() { setType("NetworkManager"); }
+namespace {
+
+// The second line of every socket error report: the system's code and its text.
+void writeErrorDetail(int code, const char *text) {
+    if (text && *text) LogManager::getInstance().writeLog("\t%d - %s", code, text);
+}
+
+void writeErrnoDetail(int code) { writeErrorDetail(code, std::strerror(code)); }
+
+bool wouldBlock(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
+
+void warnIfNetworkingOff(const char *caller) {
+    if (!Config::getInstance().getNetworking()) {
+        LogManager::getInstance().writeLog(1, "%s: Warning! Networking is not enabled in zk-config.txt.",
+                                           caller);
+    }
+}
+
+// The leading decimal number of text, as atoi reads it, but without overflow: out-of-range
+// numbers come back as -1 so the caller can refuse them.
+long leadingNumber(const std::string &text) {
+    errno = 0;
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return -1;
+    return value;
+}
+
+// Child processes of the game must not keep its connections open.
+void setCloseOnExec(int sock) {
+    int flags = fcntl(sock, F_GETFD);
+    if (flags != -1) fcntl(sock, F_SETFD, flags | FD_CLOEXEC);
+}
+
+int setNonBlocking(int sock) {
+    int flags = fcntl(sock, F_GETFL);
+    if (flags == -1) return -1;
+    return fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+}
+
+}  // namespace
+
+void cleanUp(int sig) {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", sig);
+    NetworkManager::getInstance().shutDown();
+    log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
+    GameManager::getInstance().shutDown();
+    std::exit(sig);
+}
+
+NetworkManager::NetworkManager()
+    : m_unconnected_sock(-1),
+      m_max_connections(1),
+      max_message_size(DEFAULT_MAX_MESSAGE_SIZE),
+      send_timeout(DEFAULT_SEND_TIMEOUT),
+      closing_depth(0) {
+    setType("NetworkManager");
+}
+
+NetworkManager::~NetworkManager() {
+    // At program exit the log may already be gone: close quietly.
+    for (int sock : m_connected_sock) {
+        if (sock >= 0) ::close(sock);
+    }
+    if (m_unconnected_sock != -1) ::close(m_unconnected_sock);
+}
 
 NetworkManager &NetworkManager::getInstance() {
     static NetworkManager network_manager;
@@ -19,6 +101,12 @@ int NetworkManager::startUp() {
 }
 
 void NetworkManager::shutDown() {
+    closeAll();
+    // A listening socket left open would keep the port taken and make the next setServer a no-op.
+    if (m_unconnected_sock != -1) {
+        ::close(m_unconnected_sock);
+        m_unconnected_sock = -1;
+    }
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
 }
@@ -33,12 +121,421 @@ bool NetworkManager::isValid(std::string event_type) const {
     return false;
 }
 
-bool NetworkManager::isServer() const { return false; }
+int NetworkManager::setServer(bool server, std::string port) {
+    LogManager &log = LogManager::getInstance();
+    warnIfNetworkingOff("NetworkManager::setServer()");
+    if (server && m_unconnected_sock != -1) return 0;
+    if (!server) {
+        if (m_unconnected_sock != -1) ::close(m_unconnected_sock);
+        m_unconnected_sock = -1;
+        return 0;
+    }
 
-int NetworkManager::accept() { return -1; }
+    // Truncating a larger number to 16 bits would silently listen on some other port.
+    long port_number = leadingNumber(port);
+    if (port_number < 0 || port_number > 65535) {
+        log.writeLog("NetworkManager::setServer(): Error! Port '%s' out of range (0-65535).", port.c_str());
+        return -1;
+    }
 
-int NetworkManager::getNumConnections() const { return 0; }
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock == -1) {
+        int err = errno;
+        log.writeLog("NetworkManager::setServer(): Error! socket() returned:");
+        writeErrnoDetail(err);
+        return -1;
+    }
+    setCloseOnExec(sock);
+    // A restarted server can take its port back while old connections linger in TIME_WAIT.
+    int reuse = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
 
-int NetworkManager::genDataEvents(int) { return 0; }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<uint16_t>(port_number));
+    const char *failed_call = nullptr;
+    if (::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == -1) {
+        failed_call = "bind()";
+    } else if (::listen(sock, 5) == -1) {
+        failed_call = "listen()";
+    } else if (setNonBlocking(sock) == -1) {
+        // A blocking listener would stall the game loop in accept.
+        failed_call = "fcntl()";
+    }
+    if (failed_call) {
+        int err = errno;
+        log.writeLog("NetworkManager::setServer(): Error! %s returned:", failed_call);
+        writeErrnoDetail(err);
+        ::close(sock);
+        m_unconnected_sock = -1;
+        return -1;
+    }
+
+    m_unconnected_sock = sock;
+    log.writeLog(1, "NetworkManager::setServer(): Ready for connections on port %s.", port.c_str());
+    return 0;
+}
+
+int NetworkManager::accept() {
+    LogManager &log = LogManager::getInstance();
+    if (m_unconnected_sock == -1) {
+        log.writeLog("NetworkManager::accept(): Error! Not setup as server.");
+        return -2;
+    }
+    int sock = ::accept(m_unconnected_sock, nullptr, nullptr);
+    if (sock == -1) {
+        int err = errno;
+        if (wouldBlock(err)) {
+            log.writeLog(15, "NetworkManager::accept(): No new connection. Not blocking.");
+            return -1;
+        }
+        log.writeLog("NetworkManager::accept(): Error! accept() returned:");
+        writeErrnoDetail(err);
+        return -2;
+    }
+    setCloseOnExec(sock);
+
+    if (getNumConnections() >= m_max_connections) {
+        log.writeLog(1, "NetworkManager::accept(): Warning! accept() connection, but at limit (%d).",
+                     m_max_connections);
+        log.writeLog(1, "\tUse NM.setMaxSockets() to change.");
+        ::close(sock);
+        return -1;
+    }
+
+    // Like the listener it came from, an accepted connection never blocks the game loop on receive.
+    if (setNonBlocking(sock) == -1) {
+        int err = errno;
+        log.writeLog("NetworkManager::accept(): Error! fcntl() returned:");
+        writeErrnoDetail(err);
+        ::close(sock);
+        return -2;
+    }
+
+    log.writeLog(1, "NetworkManager::accept(): New connection.");
+    int index = addConnection(sock, "NetworkManager::accept()");
+    EventNetwork event(ACCEPT);
+    event.setSocketIndex(index);
+    event.setBytes(0);
+    onEvent(&event);
+    return index;
+}
+
+int NetworkManager::connect(std::string host, std::string port) {
+    LogManager &log = LogManager::getInstance();
+    warnIfNetworkingOff("NetworkManager::connect()");
+    log.writeLog(1, "NetworkManager::connect(): Connecting to %s, port %s.", host.c_str(), port.c_str());
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *p_found = nullptr;
+    int code = getaddrinfo(host.c_str(), port.c_str(), &hints, &p_found);
+    if (code != 0) {
+        int err = errno;
+        log.writeLog("NetworkManager::connect(): Error! getaddrinfo() returned:");
+        if (code == EAI_SYSTEM) {
+            writeErrnoDetail(err);
+        } else {
+            writeErrorDetail(code, gai_strerror(code));
+        }
+        return -1;
+    }
+
+    int sock = ::socket(p_found->ai_family, p_found->ai_socktype, p_found->ai_protocol);
+    if (sock == -1) {
+        int err = errno;
+        freeaddrinfo(p_found);
+        log.writeLog("NetworkManager::connect(): Error! socket() returned:");
+        writeErrnoDetail(err);
+        return -1;
+    }
+    setCloseOnExec(sock);
+    int result = ::connect(sock, p_found->ai_addr, p_found->ai_addrlen);
+    int err = errno;
+    freeaddrinfo(p_found);
+    if (result == -1) {
+        log.writeLog("NetworkManager::connect(): Error! connect() returned:");
+        writeErrnoDetail(err);
+        ::close(sock);
+        return -1;
+    }
+
+    log.writeLog(1, "NetworkManager::connect(): Connection established.");
+    int index = addConnection(sock, "NetworkManager::connect()");
+    EventNetwork event(CONNECT);
+    event.setSocketIndex(index);
+    event.setBytes(0);
+    onEvent(&event);
+    return index;
+}
+
+int NetworkManager::addConnection(int sock, const char *caller) {
+    fitReceiveBuffer(sock, caller);
+    m_connected_sock.push_back(sock);
+    return getNumConnections() - 1;
+}
+
+int NetworkManager::close(int sock_index) {
+    LogManager &log = LogManager::getInstance();
+    if (sock_index < 0 || sock_index >= getNumConnections()) {
+        log.writeLog("NetworkManager::close(): sock_index (%d) out of range.", sock_index);
+        return -1;
+    }
+    int sock = m_connected_sock[sock_index];
+    if (sock < 0) {
+        // A CLOSE handler asked to close the connection whose CLOSE it is handling.
+        log.writeLog("NetworkManager::close(): Error! sock_index (%d) is already being closed.", sock_index);
+        return -1;
+    }
+    if (::close(sock) == -1) {
+        int err = errno;
+        log.writeLog("NetworkManager::close(): Error! close() returned:");
+        writeErrnoDetail(err);
+    }
+
+    // While its CLOSE is handled the connection keeps its index but holds a mark instead of the
+    // socket, whose number the system may already hand out again. A handler may close other
+    // connections and so move this one: the mark, unique per nesting depth, finds it afterwards.
+    int mark = -2 - closing_depth;
+    m_connected_sock[sock_index] = mark;
+    closing_depth++;
+    EventNetwork event(CLOSE);
+    event.setSocketIndex(sock_index);
+    event.setBytes(0);
+    onEvent(&event);
+    closing_depth--;
+
+    auto p_mark = std::find(m_connected_sock.begin(), m_connected_sock.end(), mark);
+    if (p_mark != m_connected_sock.end()) m_connected_sock.erase(p_mark);
+    return 0;
+}
+
+int NetworkManager::closeAll() {
+    int result = 0;
+    // Bounded by the count at the start, so a CLOSE handler that reconnects cannot keep this going.
+    int rounds = getNumConnections();
+    for (int round = 0; round < rounds; round++) {
+        int last = getNumConnections() - 1;
+        while (last >= 0 && m_connected_sock[last] < 0) last--;
+        if (last < 0) break;
+        result += close(last);
+    }
+    return result;
+}
+
+bool NetworkManager::waitWritable(int sock, int timeout_msec) const {
+    pollfd entry{};
+    entry.fd = sock;
+    entry.events = POLLOUT;
+    int ready;
+    do {
+        ready = poll(&entry, 1, timeout_msec);
+    } while (ready == -1 && errno == EINTR);
+    // Errors and hang-ups count as ready too: the next send then reports them.
+    return ready > 0;
+}
+
+int NetworkManager::send(const void *buffer, int bytes, int sock_index) {
+    LogManager &log = LogManager::getInstance();
+    if (!isConnected(sock_index)) {
+        log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.", sock_index);
+        return -1;
+    }
+    if (!buffer || bytes < 0) {
+        log.writeLog("NetworkManager::send(): Error! Bad buffer or byte count (%d).", bytes);
+        return -1;
+    }
+    log.writeLog(15, "NetworkManager::send(): Calling send().");
+
+    // A message sent in part would leave the peer reading the rest of the stream out of step, so keep
+    // sending until everything is out. MSG_NOSIGNAL: a vanished peer is an error result, not SIGPIPE.
+    // MSG_DONTWAIT with a bounded wait: a peer that reads nothing cannot hold the game loop.
+    int sock = m_connected_sock[sock_index];
+    const char *p_next = static_cast<const char *>(buffer);
+    int sent = 0;
+    while (sent < bytes) {
+        ssize_t count = ::send(sock, p_next + sent, bytes - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            sent += static_cast<int>(count);
+            continue;
+        }
+        int err = errno;
+        if (count == -1 && err == EINTR) continue;
+        if (count == -1 && wouldBlock(err) && waitWritable(sock, send_timeout)) continue;
+        if (count == -1 && !wouldBlock(err)) {
+            log.writeLog("NetworkManager::send(): Error! send() returned:");
+            writeErrnoDetail(err);
+            if (sent == 0) return -1;
+        }
+        log.writeLog("NetworkManager::send(): Warning! %d of %d bytes sent.", sent, bytes);
+        return -1;
+    }
+    return 0;
+}
+
+int NetworkManager::receive(void *buffer, int nbytes, bool peek, int sock_index) {
+    LogManager &log = LogManager::getInstance();
+    if (!isConnected(sock_index)) {
+        log.writeLog("NetworkManager::receive(): Error! Socket %d not connected. Unable to receive.",
+                     sock_index);
+        return -1;
+    }
+    if (!buffer || nbytes < 0) {
+        log.writeLog("NetworkManager::receive(): Error! Bad buffer or byte count (%d).", nbytes);
+        return -1;
+    }
+    ssize_t count;
+    do {
+        count = ::recv(m_connected_sock[sock_index], buffer, nbytes, peek ? MSG_PEEK : 0);
+    } while (count == -1 && errno == EINTR);
+    if (count == -1) {
+        int err = errno;
+        if (!wouldBlock(err)) {
+            log.writeLog("NetworkManager::receive(): Error! recv() returned:");
+            writeErrnoDetail(err);
+        }
+        return -1;
+    }
+    return static_cast<int>(count);
+}
+
+int NetworkManager::isData(int sock_index) {
+    LogManager &log = LogManager::getInstance();
+    if (!isConnected(sock_index)) {
+        log.writeLog("NetworkManager::isData(): Error! Sock index %d not connected.", sock_index);
+        return -1;
+    }
+    int waiting = 0;
+    if (ioctl(m_connected_sock[sock_index], FIONREAD, &waiting) == -1) {
+        int err = errno;
+        log.writeLog("NetworkManager::isData(): Error! ioctl()/ioctlsocket() returned:");
+        writeErrnoDetail(err);
+        return -1;
+    }
+    return waiting;
+}
+
+int NetworkManager::genDataEvents(int sock_index) {
+    LogManager &log = LogManager::getInstance();
+    if (!isConnected(sock_index) || isData(sock_index) < 4) return 0;
+
+    // Peek without waiting: the four bytes are known to be there, and the game loop must never block.
+    int32_t msg_size = 0;
+    ssize_t count;
+    do {
+        count = ::recv(m_connected_sock[sock_index], &msg_size, sizeof(msg_size), MSG_PEEK | MSG_DONTWAIT);
+    } while (count == -1 && errno == EINTR);
+    if (count == -1) {
+        int err = errno;
+        log.writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
+        writeErrnoDetail(err);
+        return -1;
+    }
+    if (count != static_cast<ssize_t>(sizeof(msg_size))) return 0;
+
+    // A prefix below 4 would make the handler take nothing (or a negative count) and get the same
+    // event forever; one above the limit may never fit in the receive buffer. Either way the stream
+    // is out of step for good, so drop the connection and let the others go on.
+    if (msg_size < 4 || msg_size > max_message_size) {
+        log.writeLog(
+            "NetworkManager::genDataEvents(): Error! Message size %d on sock index %d outside 4-%d. "
+            "Closing connection.",
+            static_cast<int>(msg_size), sock_index, max_message_size);
+        close(sock_index);
+        return -1;
+    }
+
+    if (isData(sock_index) < msg_size) return 0;
+    log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
+                 static_cast<int>(msg_size));
+    EventNetwork event(DATA);
+    event.setSocketIndex(sock_index);
+    event.setBytes(msg_size);
+    onEvent(&event);
+    return 1;
+}
+
+int NetworkManager::findDataSocket() {
+    for (int i = 0; i < getNumConnections(); i++) {
+        if (isConnected(i) && isData(i) > 0) return i;
+    }
+    return -1;
+}
+
+bool NetworkManager::isConnected(int sock_index) const {
+    return sock_index >= 0 && sock_index < getNumConnections() && m_connected_sock[sock_index] > 0;
+}
+
+bool NetworkManager::isServer() const { return m_unconnected_sock != -1; }
+
+int NetworkManager::getSocket(int sock_index) const {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog("NetworkManager::getSocket(): sock_index is %d", sock_index);
+    log.writeLog("\tm_unconnected_sock is %d", m_unconnected_sock);
+    if (sock_index == -1) return m_unconnected_sock;
+    if (sock_index < 0 || sock_index >= getNumConnections()) return -1;
+    // A connection whose CLOSE is being handled has no socket any more.
+    return std::max(m_connected_sock[sock_index], -1);
+}
+
+int NetworkManager::setMaxConnections(int n) {
+    warnIfNetworkingOff("NetworkManager::setMaxConnections()");
+    if (n < 0) {
+        LogManager::getInstance().writeLog("NetworkManager::setMaxConnections(): Error! Limit %d below 0.",
+                                           n);
+        return -1;
+    }
+    m_max_connections = n;
+    return 0;
+}
+
+int NetworkManager::getMaxConnections() const { return m_max_connections; }
+
+int NetworkManager::getNumConnections() const { return static_cast<int>(m_connected_sock.size()); }
+
+int NetworkManager::setMaxMessageSize(int n) {
+    if (n < 4) {
+        LogManager::getInstance().writeLog(
+            "NetworkManager::setMaxMessageSize(): Error! Size %d below 4 (the length prefix).", n);
+        return -1;
+    }
+    max_message_size = n;
+    for (int sock : m_connected_sock) {
+        if (sock > 0) fitReceiveBuffer(sock, "NetworkManager::setMaxMessageSize()");
+    }
+    return 0;
+}
+
+int NetworkManager::getMaxMessageSize() const { return max_message_size; }
+
+void NetworkManager::fitReceiveBuffer(int sock, const char *caller) const {
+    // The default buffer already holds a default-sized message, and a fixed size would turn off the
+    // system's own tuning of it, so only larger limits set one.
+    if (max_message_size <= DEFAULT_MAX_MESSAGE_SIZE) return;
+    int size = max_message_size;
+    setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+    int granted = 0;
+    socklen_t length = sizeof(granted);
+    // Part of the buffer goes to bookkeeping: about three quarters of it holds data.
+    if (getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &granted, &length) == -1 ||
+        static_cast<long long>(granted) * 3 / 4 < max_message_size) {
+        LogManager::getInstance().writeLog(
+            "%s: Warning! Receive buffer of %d bytes may not hold a message of %d bytes.", caller, granted,
+            max_message_size);
+    }
+}
+
+int NetworkManager::setSendTimeout(int n) {
+    if (n < 0) {
+        LogManager::getInstance().writeLog("NetworkManager::setSendTimeout(): Error! Timeout %d below 0.", n);
+        return -1;
+    }
+    send_timeout = n;
+    return 0;
+}
+
+int NetworkManager::getSendTimeout() const { return send_timeout; }
 
 }  // namespace zk

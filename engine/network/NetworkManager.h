@@ -3,35 +3,121 @@
 #include "Manager.h"
 
 #include <string>
+#include <vector>
 
 namespace zk {
 
-// TCP connections and network events. Started only when the configuration enables networking.
+// The port games usually pass to setServer and connect; the manager itself never uses it.
+inline const std::string DEFAULT_PORT = "9876";
+
+// Largest message, length prefix included, accepted on a connection unless changed with
+// setMaxMessageSize. 64 KiB fits the operating system's default receive buffer, so a whole message
+// can always be waiting at once (the manager only reports complete messages).
+const int DEFAULT_MAX_MESSAGE_SIZE = 64 * 1024;
+
+// How long send waits, in milliseconds, for a peer that reads nothing before giving up.
+const int DEFAULT_SEND_TIMEOUT = 1000;
+
+// Termination-signal handler a game may install: logs the signal, shuts the network and game managers
+// down and ends the process with exit code sig. It logs and shuts down from inside the handler, so
+// install it only where that is acceptable; the engine never installs it.
+void cleanUp(int sig);
+
+// TCP connections over IPv4. Each connection is known by its index in the list of connections;
+// closing one moves every later connection down by one index. A message starts with its length as a
+// 4-byte signed integer in the machine's byte order, counting those 4 bytes; once per step the game
+// loop sends a DATA event for every complete message waiting, and the object that handles it must
+// take exactly getBytes() bytes with receive. Connections accepted by a server do not block on
+// receive; connections made with connect do.
 class NetworkManager : public Manager {
   public:
     static NetworkManager &getInstance();
+    // Closes whatever sockets are still open at program exit.
+    ~NetworkManager() override;
 
-    // Returns 0 (the socket library needs no start-up here).
+    // Marks the manager started (POSIX sockets need no library start-up). Returns 0.
     int startUp() override;
-    // Closes every connection and stops.
+    // Closes every connection and the listening socket, then stops.
     void shutDown() override;
 
-    // Only the four network event types are delivered by the network manager.
+    // True for "zk-network", "zk-keyboard-network", "zk-mouse-network" and "zk-custom-network".
     bool isValid(std::string event_type) const override;
 
+    // With true, listens on every local address at port (a decimal number; "0" picks a free port);
+    // with false, stops listening. Returns 0, or -1 when the port is bad or the socket fails.
+    int setServer(bool server, std::string port = DEFAULT_PORT);
+    // Takes one waiting connection without blocking and sends ACCEPT. Returns its index, -1 when none
+    // was waiting or the connection limit was reached, -2 on an error or when not a server.
+    int accept();
+    // Connects to host at port, blocking until connected or refused, and sends CONNECT.
+    // Returns the new connection's index, or -1 on failure.
+    int connect(std::string host, std::string port = DEFAULT_PORT);
+    // Closes one connection, sends CLOSE with its index, then removes it. Returns 0, or -1 when the
+    // index is out of range or the connection is already being closed.
+    int close(int sock_index);
+    // Closes every connection, last index first, one CLOSE event each. Returns the sum of the closes.
+    int closeAll();
+
+    // Sends exactly bytes bytes. Returns 0 when all were sent; -1 when not connected, on an error, or
+    // when the peer took nothing for the send timeout (the bytes sent so far are logged; the
+    // connection's message stream is then broken and should be closed).
+    int send(const void *buffer, int bytes, int sock_index);
+    // Reads up to nbytes bytes, leaving them waiting when peek is true. Returns the number read (0 when
+    // the peer closed the connection), or -1 when not connected, nothing is waiting on a
+    // non-blocking connection, or on an error.
+    int receive(void *buffer, int nbytes, bool peek, int sock_index);
+    // The number of bytes that can be read without blocking, or -1 when not connected or on an error.
+    int isData(int sock_index);
+    // Sends DATA when a whole message is waiting on the connection. Returns 1 when an event was sent,
+    // 0 when not, -1 on an error. A length prefix below 4 or above the maximum message size is
+    // a framing error: it is logged, the connection is closed (with CLOSE) and -1 is returned.
+    int genDataEvents(int sock_index);
+    // The index of the first connection with data waiting, or -1.
+    int findDataSocket();
+
+    // Whether the index is in range and its socket is open.
+    bool isConnected(int sock_index) const;
     // Whether a listening socket is open.
     bool isServer() const;
-    // Accepts at most one waiting connection. Returns 0, or -1 when none could be taken.
-    int accept();
-    // Number of open connections.
+    // The socket of a connection, the listening socket for -1, or -1 for an index out of range.
+    // Writes both indices to the log.
+    int getSocket(int sock_index) const;
+
+    // Limits how many connections accept lets in (default 1). Returns 0, or -1 when n is negative.
+    int setMaxConnections(int n);
+    // The most connections accept lets in.
+    int getMaxConnections() const;
+    // The number of open connections.
     int getNumConnections() const;
-    // Sends one event per complete message waiting on connection sock_index; returns how many.
-    int genDataEvents(int sock_index);
+
+    // Largest message accepted, length prefix included (default DEFAULT_MAX_MESSAGE_SIZE). Sizes above
+    // the default also enlarge every connection's receive buffer so a whole message can wait.
+    // Returns 0, or -1 when n is below 4 (nothing changes).
+    int setMaxMessageSize(int n);
+    // The largest message accepted, in bytes.
+    int getMaxMessageSize() const;
+    // How long send waits for a peer that takes no bytes, in milliseconds (default
+    // DEFAULT_SEND_TIMEOUT). Returns 0, or -1 when n is negative (nothing changes).
+    int setSendTimeout(int n);
+    // How long send waits for a stalled peer, in milliseconds.
+    int getSendTimeout() const;
 
   private:
     NetworkManager();
     NetworkManager(const NetworkManager &) = delete;
     NetworkManager &operator=(const NetworkManager &) = delete;
+
+    int addConnection(int sock, const char *caller);
+    void fitReceiveBuffer(int sock, const char *caller) const;
+    bool waitWritable(int sock, int timeout_msec) const;
+
+    int m_unconnected_sock;
+    std::vector<int> m_connected_sock;
+    int m_max_connections;
+    int max_message_size;
+    int send_timeout;
+    // How many closes are handling their CLOSE event right now (a handler may close others).
+    int closing_depth;
 };
 
 }  // namespace zk

@@ -1,0 +1,680 @@
+// The network manager against plain sockets of the test, all on 127.0.0.1 with ports the system
+// picks, so parallel runs never meet. Every wait is bounded.
+
+#include "NetworkManager.h"
+
+#include "Config.h"
+#include "EventNetwork.h"
+#include "GameManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>   // std::chrono::steady_clock
+#include <climits>  // INT32_MAX
+#include <cstdint>  // int32_t
+#include <cstring>  // std::memcpy, std::strerror
+#include <functional>
+#include <string>
+#include <thread>  // std::this_thread::sleep_for
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::chrono::milliseconds WAIT_LIMIT(3000);
+
+// Records every "zk-network" event; an optional hook runs inside the handler.
+class NetRecorder : public zk::Object {
+  public:
+    struct Seen {
+        int label;
+        int index;
+        int bytes;
+    };
+
+    NetRecorder() {
+        setType("NetRecorder");
+        registerInterest(zk::NETWORK_EVENT);
+        registerInterest(zk::CUSTOM_NETWORK_EVENT);
+    }
+
+    int eventHandler(const zk::Event *p_event) override {
+        if (p_event->getType() == zk::CUSTOM_NETWORK_EVENT) {
+            custom_count++;
+            return 1;
+        }
+        if (p_event->getType() != zk::NETWORK_EVENT) return 0;
+        const auto *p_net = static_cast<const zk::EventNetwork *>(p_event);
+        seen.push_back({p_net->getLabel(), p_net->getSocketIndex(), p_net->getBytes()});
+        if (hook) hook(*p_net);
+        return 1;
+    }
+
+    std::vector<Seen> ofLabel(int label) const {
+        std::vector<Seen> found;
+        for (const Seen &s : seen) {
+            if (s.label == label) found.push_back(s);
+        }
+        return found;
+    }
+
+    std::vector<Seen> seen;
+    int custom_count = 0;
+    std::function<void(const zk::EventNetwork &)> hook;
+};
+
+// A framed message: the 4-byte length in the machine's order, then the body.
+std::string frame(int32_t size, const std::string &body) {
+    std::string bytes(sizeof(size), '\0');
+    std::memcpy(&bytes[0], &size, sizeof(size));
+    return bytes + body;
+}
+
+std::string message(const std::string &body) { return frame(static_cast<int32_t>(4 + body.size()), body); }
+
+int localPort(int sock) {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (getsockname(sock, reinterpret_cast<sockaddr *>(&address), &length) != 0) return -1;
+    return ntohs(address.sin_port);
+}
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// Blocking calls on test sockets give up after two seconds instead of hanging the run.
+void boundBlocking(int sock) {
+    timeval limit{2, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+}
+
+bool sendAll(int sock, const std::string &bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t count = ::send(sock, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (count <= 0) return false;
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+// Whether the engine's end of the connection was closed: the peer reads end of stream (or a reset).
+bool seesClose(int sock) {
+    pollfd entry{sock, POLLIN, 0};
+    if (poll(&entry, 1, 2000) <= 0) return false;
+    char byte;
+    ssize_t count = ::recv(sock, &byte, 1, 0);
+    return count == 0 || (count == -1 && errno == ECONNRESET);
+}
+
+// The log line that follows the first line equal to text, or "" when there is none.
+std::string lineAfter(const std::vector<std::string> &lines, const std::string &text) {
+    for (size_t i = 0; i + 1 < lines.size(); i++) {
+        if (lines[i] == text) return lines[i + 1];
+    }
+    return "";
+}
+
+std::string errorDetail(int code) { return "\t" + std::to_string(code) + " - " + std::strerror(code); }
+
+class NetworkManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::useConfig("headless:true,\nnetworking:true,\n");
+        ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
+        zk::LogManager::getInstance().setFlush(true);
+        zk::LogManager::getInstance().setLogLevel(0);
+        ASSERT_TRUE(nm.isStarted());
+        nm.setMaxConnections(1);
+        nm.setMaxMessageSize(zk::DEFAULT_MAX_MESSAGE_SIZE);
+        nm.setSendTimeout(zk::DEFAULT_SEND_TIMEOUT);
+        p_rec = new NetRecorder;  // owned by the world, deleted at shut-down
+    }
+
+    void TearDown() override {
+        zk::GameManager::getInstance().shutDown();
+        for (int sock : test_socks) ::close(sock);
+        zk::LogManager::getInstance().setLogLevel(0);
+    }
+
+    std::vector<std::string> log() const { return zktest::logMessages("zelkor.log"); }
+
+    int track(int sock) {
+        if (sock >= 0) test_socks.push_back(sock);
+        return sock;
+    }
+
+    // Listens on a port the system picks; returns it.
+    int startServer() {
+        EXPECT_EQ(0, nm.setServer(true, "0"));
+        listen_sock = nm.getSocket(-1);
+        return localPort(listen_sock);
+    }
+
+    int connectClient(int port) {
+        int sock = track(::socket(AF_INET, SOCK_STREAM, 0));
+        boundBlocking(sock);
+        sockaddr_in address = loopback(port);
+        if (::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) return -1;
+        return sock;
+    }
+
+    // Waits (bounded) for the connection to reach the listener, then lets the manager accept it.
+    int acceptClient() {
+        pollfd entry{listen_sock, POLLIN, 0};
+        poll(&entry, 1, 2000);
+        return nm.accept();
+    }
+
+    // A plain client already accepted by the engine as the next index.
+    int acceptedClient(int port) {
+        int sock = connectClient(port);
+        EXPECT_GE(sock, 0);
+        EXPECT_GE(acceptClient(), 0);
+        return sock;
+    }
+
+    bool waitForBytes(int sock_index, int count) {
+        auto end = Clock::now() + WAIT_LIMIT;
+        while (Clock::now() < end) {
+            if (nm.isData(sock_index) >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    zk::NetworkManager &nm = zk::NetworkManager::getInstance();
+    NetRecorder *p_rec = nullptr;
+    int listen_sock = -1;
+    std::vector<int> test_socks;
+};
+
+TEST(EventNetwork, LabelsOutsideTheTableBecomeUndefined) {
+    zk::EventNetwork plain(zk::ACCEPT);
+    EXPECT_EQ(zk::NETWORK_EVENT, plain.getType());
+    EXPECT_EQ(zk::ACCEPT, plain.getLabel());
+    EXPECT_EQ(-1, plain.getSocketIndex());
+    EXPECT_EQ(0, plain.getBytes());
+
+    struct Case {
+        int value;
+        int stored;
+    };
+    const Case cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, -1}, {7, -1}, {-2, -1}};
+    for (const Case &c : cases) {
+        zk::EventNetwork event(static_cast<zk::NetworkEventLabel>(c.value));
+        EXPECT_EQ(c.stored, event.getLabel()) << "label " << c.value;
+    }
+}
+
+TEST_F(NetworkManagerTest, UndefinedLabelIsLogged) {
+    zk::EventNetwork event(static_cast<zk::NetworkEventLabel>(7));
+    EXPECT_EQ(zk::UNDEFINED_LABEL, event.getLabel());
+    EXPECT_TRUE(zktest::contains(log(), "EventNetwork::setLabel(): Undefined type (7)."));
+}
+
+TEST_F(NetworkManagerTest, AcceptsOnlyTheFourNetworkTypes) {
+    for (const std::string &type :
+         {zk::NETWORK_EVENT, zk::KEYBOARD_NETWORK_EVENT, zk::MOUSE_NETWORK_EVENT, zk::CUSTOM_NETWORK_EVENT}) {
+        EXPECT_TRUE(nm.isValid(type)) << type;
+    }
+    EXPECT_FALSE(nm.isValid(zk::STEP_EVENT));
+    EXPECT_TRUE(
+        zktest::contains(log(), "NetworkManager::isValid(): Error! NetworkManager does not handle zk-step."));
+
+    // Games dispatch the other three types themselves through the manager.
+    zk::Event custom;
+    custom.setType(zk::CUSTOM_NETWORK_EVENT);
+    EXPECT_EQ(1, nm.onEvent(&custom));
+    EXPECT_EQ(1, p_rec->custom_count);
+}
+
+TEST_F(NetworkManagerTest, ServerAcceptsUpToTheLimit) {
+    EXPECT_EQ(-2, nm.accept());
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::accept(): Error! Not setup as server."));
+
+    int port = startServer();
+    ASSERT_GT(port, 0);
+    EXPECT_TRUE(nm.isServer());
+    EXPECT_EQ(-1, nm.accept());  // nobody waiting: no block, no connection
+
+    int first = connectClient(port);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(0, acceptClient());
+    ASSERT_EQ(1u, p_rec->seen.size());
+    EXPECT_EQ(zk::ACCEPT, p_rec->seen[0].label);
+    EXPECT_EQ(0, p_rec->seen[0].index);
+    EXPECT_EQ(0, p_rec->seen[0].bytes);
+    EXPECT_TRUE(nm.isConnected(0));
+
+    // Over the default limit of one: let in, then closed straight away.
+    zk::LogManager::getInstance().setLogLevel(1);
+    int second = connectClient(port);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(-1, acceptClient());
+    EXPECT_TRUE(seesClose(second));
+    EXPECT_EQ(1, nm.getNumConnections());
+    auto lines = log();
+    EXPECT_EQ("\tUse NM.setMaxSockets() to change.",
+              lineAfter(lines, "NetworkManager::accept(): Warning! accept() connection, but at limit (1)."));
+
+    EXPECT_EQ(0, nm.setMaxConnections(2));
+    EXPECT_EQ(2, nm.getMaxConnections());
+    ASSERT_GE(connectClient(port), 0);
+    EXPECT_EQ(1, acceptClient());
+    EXPECT_EQ(2, nm.getNumConnections());
+    EXPECT_EQ(2u, p_rec->ofLabel(zk::ACCEPT).size());
+}
+
+TEST_F(NetworkManagerTest, SetServerTwiceListensOnce) {
+    int port = startServer();
+    std::string port_text = std::to_string(port);
+    EXPECT_EQ(0, nm.setServer(true, port_text));
+    EXPECT_EQ(listen_sock, nm.getSocket(-1));
+
+    EXPECT_EQ(0, nm.setServer(false, port_text));
+    EXPECT_FALSE(nm.isServer());
+    EXPECT_EQ(-1, nm.getSocket(-1));
+    EXPECT_EQ(0, nm.setServer(false, port_text));  // not listening: still fine
+}
+
+TEST_F(NetworkManagerTest, SetServerFailuresLeaveNoListener) {
+    // A port taken by the test's own listener makes bind fail, with the system's reason on the next line.
+    int taken = track(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address = loopback(0);
+    ASSERT_EQ(0, ::bind(taken, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+    ASSERT_EQ(0, ::listen(taken, 1));
+    EXPECT_EQ(-1, nm.setServer(true, std::to_string(localPort(taken))));
+    EXPECT_FALSE(nm.isServer());
+    EXPECT_EQ(errorDetail(EADDRINUSE),
+              lineAfter(log(), "NetworkManager::setServer(): Error! bind() returned:"));
+
+    for (const char *bad : {"65536", "-1", "99999999999999999999"}) {
+        EXPECT_EQ(-1, nm.setServer(true, bad)) << bad;
+        EXPECT_FALSE(nm.isServer()) << bad;
+    }
+    EXPECT_TRUE(
+        zktest::contains(log(), "NetworkManager::setServer(): Error! Port '65536' out of range (0-65535)."));
+}
+
+TEST_F(NetworkManagerTest, NetworkingOffOnlyWarns) {
+    zk::Config::getInstance().setNetworking(false);
+    zk::LogManager::getInstance().setLogLevel(1);
+    EXPECT_EQ(0, nm.setMaxConnections(2));
+    EXPECT_EQ(0, nm.setServer(true, "0"));
+    EXPECT_TRUE(nm.isServer());
+    auto lines = log();
+    EXPECT_TRUE(zktest::contains(
+        lines, "NetworkManager::setMaxConnections(): Warning! Networking is not enabled in zk-config.txt."));
+    EXPECT_TRUE(zktest::contains(
+        lines, "NetworkManager::setServer(): Warning! Networking is not enabled in zk-config.txt."));
+    zk::Config::getInstance().setNetworking(true);  // so the game manager stops the network manager
+}
+
+TEST_F(NetworkManagerTest, DataEventOnlyForWholeMessage) {
+    int client = acceptedClient(startServer());
+    zk::LogManager::getInstance().setLogLevel(15);
+
+    // Three bytes: not even a length yet.
+    ASSERT_TRUE(sendAll(client, std::string("\x0a\x00\x00", 3)));
+    ASSERT_TRUE(waitForBytes(0, 3));
+    EXPECT_EQ(0, nm.genDataEvents(0));
+
+    // Nine of ten bytes: still nothing; the tenth completes it.
+    ASSERT_TRUE(sendAll(client, std::string("\x00", 1) + "abcde"));
+    ASSERT_TRUE(waitForBytes(0, 9));
+    EXPECT_EQ(0, nm.genDataEvents(0));
+    EXPECT_TRUE(p_rec->ofLabel(zk::DATA).empty());
+    ASSERT_TRUE(sendAll(client, "f"));
+    ASSERT_TRUE(waitForBytes(0, 10));
+    EXPECT_EQ(1, nm.genDataEvents(0));
+    auto data = p_rec->ofLabel(zk::DATA);
+    ASSERT_EQ(1u, data.size());
+    EXPECT_EQ(0, data[0].index);
+    EXPECT_EQ(10, data[0].bytes);
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::genDataEvents(): have full message (10 bytes)."));
+
+    // Nobody took it: the same message is reported again, and a peek leaves it waiting.
+    EXPECT_EQ(1, nm.genDataEvents(0));
+    EXPECT_EQ(2u, p_rec->ofLabel(zk::DATA).size());
+    char peeked[10] = {};
+    EXPECT_EQ(10, nm.receive(peeked, 10, true, 0));
+    EXPECT_EQ(10, nm.isData(0));
+    char taken[10] = {};
+    EXPECT_EQ(10, nm.receive(taken, 10, false, 0));
+    EXPECT_EQ(0, std::memcmp(peeked, taken, 10));
+    EXPECT_EQ(message("abcdef"), std::string(taken, 10));
+    EXPECT_EQ(0, nm.isData(0));
+    EXPECT_EQ(0, nm.genDataEvents(0));
+
+    // Accepted connections never block: nothing waiting is a quiet -1.
+    EXPECT_EQ(-1, nm.receive(taken, 10, false, 0));
+    EXPECT_FALSE(zktest::contains(log(), "NetworkManager::receive(): Error! recv() returned:"));
+}
+
+TEST_F(NetworkManagerTest, HandlerTakingGetBytesSeesEachMessageOnce) {
+    int client = acceptedClient(startServer());
+    std::vector<std::string> got;
+    p_rec->hook = [&](const zk::EventNetwork &event) {
+        if (event.getLabel() != zk::DATA) return;
+        std::string buffer(static_cast<size_t>(event.getBytes()), '\0');
+        if (nm.receive(&buffer[0], event.getBytes(), false, event.getSocketIndex()) == event.getBytes())
+            got.push_back(buffer.substr(4));
+    };
+    const std::vector<std::string> sent = {"", "one", std::string(300, 'x'), "three"};
+    std::string stream;
+    for (const std::string &body : sent) stream += message(body);
+    ASSERT_TRUE(sendAll(client, stream));
+    ASSERT_TRUE(waitForBytes(0, static_cast<int>(stream.size())));
+    for (int pass = 0; pass < 10 && nm.genDataEvents(0) == 1; pass++) {
+    }
+    EXPECT_EQ(sent, got);
+}
+
+TEST_F(NetworkManagerTest, FramingErrorClosesOnlyThatConnection) {
+    nm.setMaxConnections(2);
+    ASSERT_EQ(0, nm.setMaxMessageSize(100));
+    struct Case {
+        int32_t prefix;
+        bool valid;
+    };
+    const Case cases[] = {{0, false},         {3, false}, {-1, false}, {101, false},
+                          {INT32_MAX, false}, {4, true},  {100, true}};
+    int port = startServer();
+    for (const Case &c : cases) {
+        SCOPED_TRACE("prefix " + std::to_string(c.prefix));
+        int bad = acceptedClient(port);
+        int good = acceptedClient(port);
+        ASSERT_EQ(2, nm.getNumConnections());
+        p_rec->seen.clear();
+        std::string body(c.prefix >= 4 && c.prefix <= 100 ? c.prefix - 4 : 6, 'b');
+        ASSERT_TRUE(sendAll(bad, frame(c.prefix, body)));
+        ASSERT_TRUE(sendAll(good, message("fine")));
+        ASSERT_TRUE(waitForBytes(0, static_cast<int>(4 + body.size())));
+        ASSERT_TRUE(waitForBytes(1, 8));
+
+        if (c.valid) {
+            EXPECT_EQ(1, nm.genDataEvents(0));
+            ASSERT_EQ(1u, p_rec->ofLabel(zk::DATA).size());
+            EXPECT_EQ(c.prefix, p_rec->ofLabel(zk::DATA)[0].bytes);
+            nm.closeAll();
+            continue;
+        }
+        EXPECT_EQ(-1, nm.genDataEvents(0));
+        std::string expected = "NetworkManager::genDataEvents(): Error! Message size " +
+                               std::to_string(c.prefix) +
+                               " on sock index 0 outside 4-100. Closing connection.";
+        EXPECT_TRUE(zktest::contains(log(), expected));
+        auto closes = p_rec->ofLabel(zk::CLOSE);
+        ASSERT_EQ(1u, closes.size());
+        EXPECT_EQ(0, closes[0].index);
+        EXPECT_TRUE(p_rec->ofLabel(zk::DATA).empty());
+        EXPECT_TRUE(seesClose(bad));
+
+        // The other connection moved down to index 0 and still delivers.
+        ASSERT_EQ(1, nm.getNumConnections());
+        EXPECT_EQ(1, nm.genDataEvents(0));
+        ASSERT_EQ(1u, p_rec->ofLabel(zk::DATA).size());
+        EXPECT_EQ(8, p_rec->ofLabel(zk::DATA)[0].bytes);
+        (void)good;
+        nm.closeAll();
+    }
+}
+
+TEST_F(NetworkManagerTest, MaxMessageSizeSetterGuardsAndLargeMessagesArrive) {
+    EXPECT_EQ(zk::DEFAULT_MAX_MESSAGE_SIZE, nm.getMaxMessageSize());
+    EXPECT_EQ(-1, nm.setMaxMessageSize(3));
+    EXPECT_EQ(zk::DEFAULT_MAX_MESSAGE_SIZE, nm.getMaxMessageSize());
+
+    // Largest allowed message under each limit must fit in the receive buffer at once.
+    nm.setMaxConnections(2);
+    int port = startServer();
+    for (int limit : {zk::DEFAULT_MAX_MESSAGE_SIZE, 1 << 20}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        ASSERT_EQ(0, nm.setMaxMessageSize(limit));
+        int client = acceptedClient(port);
+        p_rec->seen.clear();
+        ASSERT_TRUE(sendAll(client, message(std::string(static_cast<size_t>(limit - 4), 'm'))));
+        ASSERT_TRUE(waitForBytes(0, limit));
+        EXPECT_EQ(1, nm.genDataEvents(0));
+        ASSERT_EQ(1u, p_rec->ofLabel(zk::DATA).size());
+        EXPECT_EQ(limit, p_rec->ofLabel(zk::DATA)[0].bytes);
+        nm.closeAll();
+    }
+}
+
+TEST_F(NetworkManagerTest, CloseShiftsLaterIndicesDown) {
+    nm.setMaxConnections(3);
+    int port = startServer();
+    int clients[3];
+    for (int i = 0; i < 3; i++) {
+        clients[i] = acceptedClient(port);
+        ASSERT_TRUE(sendAll(clients[i], message(std::string(1, static_cast<char>('A' + i)))));
+        ASSERT_TRUE(waitForBytes(i, 5));
+    }
+    // Out of range, either side.
+    EXPECT_EQ(-1, nm.close(5));
+    EXPECT_EQ(-1, nm.close(-1));
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::close(): sock_index (5) out of range."));
+
+    // The CLOSE handler still sees the connection at its old index.
+    int count_during_close = -1;
+    p_rec->hook = [&](const zk::EventNetwork &event) {
+        if (event.getLabel() == zk::CLOSE) count_during_close = nm.getNumConnections();
+    };
+    EXPECT_EQ(0, nm.close(0));
+    EXPECT_EQ(3, count_during_close);
+    ASSERT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+    EXPECT_EQ(0, p_rec->ofLabel(zk::CLOSE)[0].index);
+    EXPECT_TRUE(seesClose(clients[0]));
+    ASSERT_EQ(2, nm.getNumConnections());
+    for (int i = 0; i < 2; i++) {
+        char bytes[5] = {};
+        EXPECT_EQ(5, nm.receive(bytes, 5, false, i));
+        EXPECT_EQ('B' + i, bytes[4]) << "former index " << i + 1 << " is now " << i;
+    }
+    EXPECT_FALSE(nm.isConnected(2));
+    EXPECT_EQ(-1, nm.getSocket(2));
+}
+
+TEST_F(NetworkManagerTest, CloseAllClosesEveryConnection) {
+    nm.setMaxConnections(3);
+    int port = startServer();
+    int clients[3];
+    for (int &client : clients) client = acceptedClient(port);
+    ASSERT_EQ(3, nm.getNumConnections());
+
+    EXPECT_EQ(0, nm.closeAll());
+    EXPECT_EQ(0, nm.getNumConnections());
+    auto closes = p_rec->ofLabel(zk::CLOSE);
+    ASSERT_EQ(3u, closes.size());
+    // Last first, so each event names a connection by the index it always had.
+    EXPECT_EQ(2, closes[0].index);
+    EXPECT_EQ(1, closes[1].index);
+    EXPECT_EQ(0, closes[2].index);
+    for (int client : clients) EXPECT_TRUE(seesClose(client));
+    EXPECT_TRUE(nm.isServer());
+}
+
+TEST_F(NetworkManagerTest, CloseHandlerMayCloseTheOthers) {
+    nm.setMaxConnections(3);
+    int port = startServer();
+    for (int i = 0; i < 3; i++) acceptedClient(port);
+    bool closing_rest = false;
+    p_rec->hook = [&](const zk::EventNetwork &event) {
+        if (event.getLabel() != zk::CLOSE || closing_rest) return;
+        closing_rest = true;
+        EXPECT_EQ(-1, nm.close(event.getSocketIndex()));  // already on its way out
+        nm.closeAll();
+    };
+    EXPECT_EQ(0, nm.close(0));
+    EXPECT_EQ(0, nm.getNumConnections());
+    EXPECT_EQ(3u, p_rec->ofLabel(zk::CLOSE).size());
+}
+
+TEST_F(NetworkManagerTest, UnconnectedIndicesFail) {
+    char buffer[100] = {};
+    EXPECT_EQ(-1, nm.send(buffer, 100, 0));
+    EXPECT_EQ(-1, nm.receive(buffer, 100, true, 0));
+    EXPECT_EQ(-1, nm.isData(3));
+    EXPECT_EQ(0, nm.genDataEvents(0));
+    EXPECT_EQ(-1, nm.findDataSocket());
+    EXPECT_FALSE(nm.isConnected(-1));
+    EXPECT_EQ(-1, nm.getSocket(0));
+    auto lines = log();
+    EXPECT_TRUE(
+        zktest::contains(lines, "NetworkManager::send(): Error! Socket 0 not connected. Unable to send."));
+    EXPECT_TRUE(zktest::contains(
+        lines, "NetworkManager::receive(): Error! Socket 0 not connected. Unable to receive."));
+    EXPECT_TRUE(zktest::contains(lines, "NetworkManager::isData(): Error! Sock index 3 not connected."));
+    EXPECT_TRUE(zktest::contains(lines, "NetworkManager::getSocket(): sock_index is 0"));
+}
+
+TEST_F(NetworkManagerTest, BadBufferArgumentsFail) {
+    acceptedClient(startServer());
+    char buffer[8] = {};
+    EXPECT_EQ(-1, nm.send(nullptr, 8, 0));
+    EXPECT_EQ(-1, nm.send(buffer, -1, 0));
+    EXPECT_EQ(-1, nm.receive(nullptr, 8, false, 0));
+    EXPECT_EQ(-1, nm.receive(buffer, -5, false, 0));
+    EXPECT_EQ(0, nm.send(buffer, 0, 0));
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::receive(): Error! Bad buffer or byte count (-5)."));
+}
+
+TEST_F(NetworkManagerTest, FindDataSocketNamesFirstConnectionWithData) {
+    nm.setMaxConnections(2);
+    int port = startServer();
+    acceptedClient(port);
+    int second = acceptedClient(port);
+    EXPECT_EQ(-1, nm.findDataSocket());
+    ASSERT_TRUE(sendAll(second, "x"));
+    ASSERT_TRUE(waitForBytes(1, 1));
+    EXPECT_EQ(1, nm.findDataSocket());
+}
+
+TEST_F(NetworkManagerTest, EngineAsClientTalksBothWays) {
+    int server = track(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address = loopback(0);
+    ASSERT_EQ(0, ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+    ASSERT_EQ(0, ::listen(server, 1));
+    std::string port = std::to_string(localPort(server));
+
+    EXPECT_EQ(0, nm.connect("127.0.0.1", port));
+    ASSERT_EQ(1u, p_rec->seen.size());
+    EXPECT_EQ(zk::CONNECT, p_rec->seen[0].label);
+    EXPECT_EQ(0, p_rec->seen[0].index);
+    EXPECT_EQ(0, p_rec->seen[0].bytes);
+    pollfd entry{server, POLLIN, 0};
+    ASSERT_EQ(1, poll(&entry, 1, 2000));
+    int peer = track(::accept(server, nullptr, nullptr));
+    ASSERT_GE(peer, 0);
+    boundBlocking(peer);
+
+    std::string out = message("from the engine");
+    EXPECT_EQ(0, nm.send(out.data(), static_cast<int>(out.size()), 0));
+    std::string in(out.size(), '\0');
+    ASSERT_EQ(static_cast<ssize_t>(out.size()), ::recv(peer, &in[0], in.size(), MSG_WAITALL));
+    EXPECT_EQ(out, in);
+
+    std::string reply = message("from the test");
+    ASSERT_TRUE(sendAll(peer, reply));
+    ASSERT_TRUE(waitForBytes(0, static_cast<int>(reply.size())));
+    EXPECT_EQ(1, nm.genDataEvents(0));
+    std::string got(reply.size(), '\0');
+    EXPECT_EQ(static_cast<int>(reply.size()), nm.receive(&got[0], static_cast<int>(got.size()), false, 0));
+    EXPECT_EQ(reply, got);
+}
+
+TEST_F(NetworkManagerTest, ConnectFailuresAreReported) {
+    // A port that was just free: nobody listens there, so the connection is refused.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    ASSERT_EQ(0, ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+    std::string port = std::to_string(localPort(probe));
+    ::close(probe);
+
+    EXPECT_EQ(-1, nm.connect("127.0.0.1", port));
+    EXPECT_EQ(errorDetail(ECONNREFUSED),
+              lineAfter(log(), "NetworkManager::connect(): Error! connect() returned:"));
+    EXPECT_EQ(-1, nm.connect("127.0.0.1", "not-a-port"));
+    std::string detail = lineAfter(log(), "NetworkManager::connect(): Error! getaddrinfo() returned:");
+    EXPECT_EQ('\t', detail.empty() ? ' ' : detail[0]);
+    EXPECT_EQ(0, nm.getNumConnections());
+    EXPECT_TRUE(p_rec->seen.empty());
+}
+
+TEST_F(NetworkManagerTest, SendToVanishedPeerFailsWithoutSignal) {
+    int client = acceptedClient(startServer());
+    ::close(client);
+    test_socks.clear();
+    std::string bytes = message("anyone there?");
+    int result = 0;
+    // The first sends may still be taken by the system; the peer's reset makes a later one fail.
+    for (int attempt = 0; attempt < 100 && result == 0; attempt++) {
+        result = nm.send(bytes.data(), static_cast<int>(bytes.size()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(-1, result);
+    std::string detail = lineAfter(log(), "NetworkManager::send(): Error! send() returned:");
+    EXPECT_TRUE(detail == errorDetail(EPIPE) || detail == errorDetail(ECONNRESET)) << detail;
+}
+
+TEST_F(NetworkManagerTest, SendGivesUpOnPeerThatReadsNothing) {
+    int client = acceptedClient(startServer());
+    (void)client;  // never reads
+    ASSERT_EQ(0, nm.setSendTimeout(100));
+    EXPECT_EQ(-1, nm.setSendTimeout(-1));
+    EXPECT_EQ(100, nm.getSendTimeout());
+    std::vector<char> big(32 << 20, 'z');
+    auto start = Clock::now();
+    EXPECT_EQ(-1, nm.send(big.data(), static_cast<int>(big.size()), 0));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    EXPECT_LT(took.count(), 2000);
+    bool warned = false;
+    for (const std::string &line : log()) {
+        if (line.rfind("NetworkManager::send(): Warning! ", 0) == 0 &&
+            line.find(" of " + std::to_string(big.size()) + " bytes sent.") != std::string::npos)
+            warned = true;
+    }
+    EXPECT_TRUE(warned);
+}
+
+TEST_F(NetworkManagerTest, ShutDownClosesConnectionsAndListener) {
+    int client = acceptedClient(startServer());
+    nm.shutDown();
+    EXPECT_FALSE(nm.isStarted());
+    EXPECT_EQ(0, nm.getNumConnections());
+    EXPECT_FALSE(nm.isServer());
+    EXPECT_TRUE(seesClose(client));
+    EXPECT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+    EXPECT_EQ(0, nm.startUp());
+}
+
+using NetworkManagerDeathTest = NetworkManagerTest;
+
+TEST_F(NetworkManagerDeathTest, CleanUpShutsDownAndExitsWithTheSignal) {
+    acceptedClient(startServer());
+    EXPECT_EXIT(zk::cleanUp(7), ::testing::ExitedWithCode(7), "");
+    // The child wrote through the same log file before it ended.
+    auto lines = log();
+    EXPECT_EQ("NetworkManager cleanUp(): Calling game manager shutdown.",
+              lineAfter(lines, "NetworkManager cleanUp(): Signal is 7. Shutting down."));
+}
+
+}  // namespace
