@@ -35,11 +35,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-void quietLog() {
+void quietLog(int log_level) {
     setenv("ZELKOR_LOG", "/dev/null", 1);
     zk::LogManager &log = zk::LogManager::getInstance();
     if (!log.isStarted() && log.startUp() != 0) check(false, "log manager did not start");
-    log.setLogLevel(30);
+    log.setLogLevel(log_level);
 }
 
 void check(bool ok, const char *what, const std::string &detail) {

@@ -7,9 +7,9 @@
 
 namespace zkfuzz {
 
-// Sends the engine log to /dev/null at the finest trace level, so that every log format is exercised
-// without flooding the terminal.
-void quietLog();
+// Sends the engine log to /dev/null at the given level (30 exercises every trace format) so that
+// nothing floods the terminal.
+void quietLog(int log_level);
 
 // Aborts with a message naming what went wrong when ok is false.
 void check(bool ok, const char *what, const std::string &detail = "");

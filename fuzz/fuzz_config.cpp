@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // An empty text would read the configuration file: make sure there is none.
     setenv("ZELKOR_CONFIG", "/nonexistent/zk-config.txt", 1);
-    zkfuzz::quietLog();
+    // Each load parses the text once per key; the traces are fuzz_match's business.
+    zkfuzz::quietLog(1);
     return 0;
 }
 

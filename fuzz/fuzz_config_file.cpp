@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     zkfuzz::check(mkdtemp(folder) != nullptr, "no scratch folder");
     config_path = std::string(folder) + "/zk-config.txt";
     setenv("ZELKOR_CONFIG", config_path.c_str(), 1);
-    zkfuzz::quietLog();
+    // Each load parses the text once per key; the traces are fuzz_match's business.
+    zkfuzz::quietLog(1);
     return 0;
 }
 

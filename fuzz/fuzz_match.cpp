@@ -9,7 +9,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    zkfuzz::quietLog();
+    zkfuzz::quietLog(30);
     return 0;
 }
 
