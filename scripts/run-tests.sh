@@ -25,9 +25,10 @@ run_suites() {
   return $status
 }
 
-if [ -n "${ZK_NO_XVFB:-}" ]; then
+# Inside the X server (or when told to do without one) run the suites; otherwise start one and
+# come back in through it.
+if [ -n "${ZK_NO_XVFB:-}" ] || [ -n "${ZK_IN_XVFB:-}" ]; then
   run_suites "$@"
 else
-  export -f run_suites
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c 'run_suites "$@"' run_suites "$@"
+  ZK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi

@@ -116,6 +116,8 @@ struct FileCase {
     std::string title;
 };
 
+void PrintTo(const FileCase &c, std::ostream *os) { *os << c.what; }
+
 class ConfigFileTest : public ConfigTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(ConfigFileTest, ReadsSettings) {

@@ -13,9 +13,12 @@ namespace {
 
 // One priming followed by lookups answered from the same table.
 struct MatchCase {
+    const char *name;
     std::string text;
     std::vector<std::pair<std::string, std::string>> lookups;  // key, expected value
 };
+
+void PrintTo(const MatchCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
 
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
@@ -30,24 +33,27 @@ TEST_P(MatchTest, AnswersFromTheLastTextParsed) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, MatchTest,
     ::testing::Values(
-        MatchCase{"a:1, b : 2 ,c:", {{"b", "2"}, {"c", ""}, {"a", "1"}, {"d", ""}}},
+        MatchCase{"Spaced", "a:1, b : 2 ,c:", {{"b", "2"}, {"c", ""}, {"a", "1"}, {"d", ""}}},
         // Anything after a second colon is dropped.
-        MatchCase{"a:1:2,", {{"a", "1"}}}, MatchCase{",,,,", {{"a", ""}, {"", ""}}},
-        MatchCase{"::::", {{"a", ""}, {"", ""}}}, MatchCase{",:,:,", {{"a", ""}}},
+        MatchCase{"SecondColon", "a:1:2,", {{"a", "1"}}},
+        MatchCase{"OnlyCommas", ",,,,", {{"a", ""}, {"", ""}}},
+        MatchCase{"OnlyColons", "::::", {{"a", ""}, {"", ""}}},
+        MatchCase{"CommasAndColons", ",:,:,", {{"a", ""}}},
         // A piece of nothing but colons ends the parsing: later pairs are never seen.
-        MatchCase{"a:1,:::,b:2,", {{"a", "1"}, {"b", ""}}},
+        MatchCase{"ColonPieceEndsParsing", "a:1,:::,b:2,", {{"a", "1"}, {"b", ""}}},
         // A piece without a colon is a key with an empty value, and does not disturb the next pair.
-        MatchCase{"a,b:2", {{"a", ""}, {"b", "2"}}},
+        MatchCase{"PieceWithoutColon", "a,b:2", {{"a", ""}, {"b", "2"}}},
         // Empty pieces between commas are skipped.
-        MatchCase{",,a:1,,,b:2,,", {{"b", "2"}, {"a", "1"}}},
+        MatchCase{"EmptyPieces", ",,a:1,,,b:2,,", {{"b", "2"}, {"a", "1"}}},
         // A key that occurs twice yields the first value.
-        MatchCase{"a:1,a:2,", {{"a", "1"}}},
+        MatchCase{"DuplicateKey", "a:1,a:2,", {{"a", "1"}}},
         // Keys are compared exactly, not as prefixes and not ignoring case.
-        MatchCase{"ab:1,A:2,", {{"a", ""}, {"ab", "1"}, {"A", "2"}}},
+        MatchCase{"ExactKeys", "ab:1,A:2,", {{"a", ""}, {"ab", "1"}, {"A", "2"}}},
         // Every kind of whitespace is removed, also inside keys and values.
-        MatchCase{" \t k e y \n:\v va lue\f,\r", {{"key", "value"}}},
+        MatchCase{"Whitespace", " \t k e y \n:\v va lue\f,\r", {{"key", "value"}}},
         // Leading and doubled colons are skipped like separators.
-        MatchCase{":a:1,b::2,", {{"a", "1"}, {"b", "2"}}}));
+        MatchCase{"LeadingAndDoubledColons", ":a:1,b::2,", {{"a", "1"}, {"b", "2"}}}),
+    [](const ::testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
 TEST(Match, EmptyTextKeepsTheTableOfAnyPreviousCaller) {
     zk::match("x:10,y:20,", "x");
