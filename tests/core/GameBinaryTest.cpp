@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>  // kill, SIGINT, SIGTERM, SIGKILL
+#include <cstdlib>  // mkdtemp
 #include <fstream>
 #include <regex>
 #include <string>
@@ -49,8 +50,9 @@ class GameBinary : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
     const int sig = GetParam();
-    const std::string folder = "run-" + std::to_string(sig);
-    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    char folder_name[] = "run-XXXXXX";  // a fresh folder per run, also when tests repeat
+    ASSERT_NE(nullptr, mkdtemp(folder_name));
+    const std::string folder = folder_name;
     zktest::writeFile(folder + "/headless.txt", "# no window, no input\nheadless:true,\nframe_time:20,\n");
 
     // Everything the child needs is made before the fork: it only changes folder and execs.
