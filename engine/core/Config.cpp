@@ -13,18 +13,20 @@ namespace {
 
 const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
 
-void loadInt(const char *key, int &setting) {
-    std::string value = match("", key);
+// Each lookup hands the matcher the whole text, so it never answers from a table that another
+// caller primed in between.
+void loadInt(const std::string &config, const char *key, int &setting) {
+    std::string value = match(config, key);
     if (!value.empty()) setting = leadingInt(value);
 }
 
-void loadBool(const char *key, bool &setting) {
-    std::string value = match("", key);
+void loadBool(const std::string &config, const char *key, bool &setting) {
+    std::string value = match(config, key);
     if (!value.empty()) setting = value == "true";
 }
 
-void loadString(const char *key, std::string &setting) {
-    std::string value = match("", key);
+void loadString(const std::string &config, const char *key, std::string &setting) {
+    std::string value = match(config, key);
     if (!value.empty()) setting = value;
 }
 
@@ -85,18 +87,16 @@ void Config::loadConfig(std::string new_config) {
     // With no text there is nothing to prime the matcher with, and its table may still hold some
     // other caller's text: keep every setting as it is.
     if (config.empty()) return;
-    // Prime the matcher once; every lookup below answers from that table.
-    match(config, "");
 
-    loadInt("frame_time", frame_time);
-    std::string scale = match("", "font_scale");
+    loadInt(config, "frame_time", frame_time);
+    std::string scale = match(config, "font_scale");
     if (!scale.empty()) font_scale = std::strtof(scale.c_str(), nullptr);
-    loadInt("window_horizontal_pixels", window_horizontal_pixels);
-    loadInt("window_vertical_pixels", window_vertical_pixels);
-    loadInt("window_horizontal_chars", window_horizontal_chars);
-    loadInt("window_vertical_chars", window_vertical_chars);
+    loadInt(config, "window_horizontal_pixels", window_horizontal_pixels);
+    loadInt(config, "window_vertical_pixels", window_vertical_pixels);
+    loadInt(config, "window_horizontal_chars", window_horizontal_chars);
+    loadInt(config, "window_vertical_chars", window_vertical_chars);
 
-    std::string color = match("", "window_background_color");
+    std::string color = match(config, "window_background_color");
     if (!color.empty()) {
         bool known = false;
         for (int c = BLACK; c <= WHITE; c++) {
@@ -109,7 +109,7 @@ void Config::loadConfig(std::string new_config) {
             LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", color.c_str());
     }
 
-    std::string style = match("", "window_style");
+    std::string style = match(config, "window_style");
     if (style == "fullscreen") {
         window_style = 8;
     } else if (style == "default") {
@@ -118,17 +118,17 @@ void Config::loadConfig(std::string new_config) {
         LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", style.c_str());
     }
 
-    loadString("window_title", window_title);
-    loadBool("show_mouse", show_mouse);
-    loadBool("headless", headless);
-    loadString("font_file", font_file);
-    loadString("logfile", logfile);
-    loadInt("random_seed", random_seed);
-    loadBool("networking", networking);
-    loadInt("grid_width", grid_width);
-    loadInt("grid_height", grid_height);
-    loadInt("quadtree_depth", quadtree_depth);
-    loadInt("quadtree_threshold", quadtree_threshold);
+    loadString(config, "window_title", window_title);
+    loadBool(config, "show_mouse", show_mouse);
+    loadBool(config, "headless", headless);
+    loadString(config, "font_file", font_file);
+    loadString(config, "logfile", logfile);
+    loadInt(config, "random_seed", random_seed);
+    loadBool(config, "networking", networking);
+    loadInt(config, "grid_width", grid_width);
+    loadInt(config, "grid_height", grid_height);
+    loadInt(config, "quadtree_depth", quadtree_depth);
+    loadInt(config, "quadtree_threshold", quadtree_threshold);
 }
 
 void Config::writeConfig() const {

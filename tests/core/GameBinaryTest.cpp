@@ -1,0 +1,111 @@
+// Runs the built game program as a separate process, headless, and stops it with a signal.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>  // kill, SIGINT, SIGTERM, SIGKILL
+#include <cstdlib>  // mkdtemp
+#include <fstream>
+#include <regex>
+#include <string>
+#include <sys/stat.h>  // mkdir
+#include <sys/wait.h>  // waitpid
+#include <thread>      // std::this_thread::sleep_for
+#include <unistd.h>    // fork, execve, chdir, environ
+#include <vector>
+
+namespace {
+
+const std::string STARS = "****************************************************";
+
+// Whether the process has a handler installed for sig, read from the caught-signals mask in /proc.
+bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (sig - 1)) & 1;
+    }
+    return false;
+}
+
+// Waits for pid to end, at most timeout; kills it when it does not. Returns the wait status, or -1.
+int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+class GameBinary : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
+    const int sig = GetParam();
+    char folder_name[] = "run-XXXXXX";  // a fresh folder per run, also when tests repeat
+    ASSERT_NE(nullptr, mkdtemp(folder_name));
+    const std::string folder = folder_name;
+    zktest::writeFile(folder + "/headless.txt", "# no window, no input\nheadless:true,\nframe_time:20,\n");
+
+    // Everything the child needs is made before the fork: it only changes folder and execs.
+    std::vector<std::string> env_text = {"ZELKOR_CONFIG=headless.txt"};
+    for (char **p = environ; *p; p++) {
+        if (std::string(*p).rfind("ZELKOR_", 0) != 0) env_text.push_back(*p);
+    }
+    std::vector<char *> env;
+    for (std::string &entry : env_text) env.push_back(&entry[0]);
+    env.push_back(nullptr);
+    char *const argv[] = {const_cast<char *>(ZK_GAME_BINARY), nullptr};
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        execve(ZK_GAME_BINARY, argv, env.data());
+        _exit(127);
+    }
+
+    // Signal only once the game has installed its handlers; before that the signal would kill it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(catches(pid, SIGINT) && catches(pid, SIGTERM)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Let a few steps go by.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(0, kill(pid, sig));
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_NE(-1, status) << "the game did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(sig, WEXITSTATUS(status));
+
+    std::vector<std::string> raw = zktest::readLines(folder + "/zelkor.log");
+    const std::vector<std::string> banner = {STARS, "** Zelkor version 4.15 **", "** Game engine started **",
+                                             STARS};
+    const std::vector<std::string> end = {STARS, "** Game engine stopped **"};
+    ASSERT_EQ(banner.size() + end.size(), raw.size());
+    const std::regex start_prefix(R"(\d\d:\d\d:\d\d    0 .*)");
+    for (size_t i = 0; i < banner.size(); i++) {
+        EXPECT_TRUE(std::regex_match(raw[i], start_prefix)) << raw[i];
+        EXPECT_EQ(banner[i], zktest::message(raw[i]));
+    }
+    // The run got past step 0 before it stopped.
+    const std::regex stop_prefix(R"(\d\d:\d\d:\d\d +[1-9]\d* .*)");
+    for (size_t i = 0; i < end.size(); i++) {
+        EXPECT_TRUE(std::regex_match(raw[banner.size() + i], stop_prefix)) << raw[banner.size() + i];
+        EXPECT_EQ(end[i], zktest::message(raw[banner.size() + i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == SIGINT ? std::string("SIGINT") : std::string("SIGTERM");
+                         });
+
+}  // namespace
