@@ -67,9 +67,11 @@ struct World {
     ~World() { zk::WorldManager::getInstance().shutDown(); }
 };
 
+// Arguments: N, and 1 for the spatial index or 0 for a scan of the whole set per query.
 void BM_WorldUpdate(benchmark::State &state) {
     World w(static_cast<int>(state.range(0)));
     zk::WorldManager &world = zk::WorldManager::getInstance();
+    world.getSceneGraph().setSpatialIndex(state.range(1) != 0);
     for (auto _ : state) world.update();
     state.counters["objects"] = static_cast<double>(state.range(0) + state.range(0) / 2);
 }
@@ -78,6 +80,7 @@ void BM_WorldUpdate(benchmark::State &state) {
 void BM_GetCollisions(benchmark::State &state) {
     World w(static_cast<int>(state.range(0)));
     zk::WorldManager &world = zk::WorldManager::getInstance();
+    world.getSceneGraph().setSpatialIndex(state.range(1) != 0);
     long found = 0;
     for (auto _ : state) {
         for (Mover *p_mover : w.movers)
@@ -89,7 +92,13 @@ void BM_GetCollisions(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_WorldUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetCollisions)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldUpdate)
+    ->ArgNames({"N", "indexed"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetCollisions)
+    ->ArgNames({"N", "indexed"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

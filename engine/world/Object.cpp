@@ -235,7 +235,8 @@ int Object::registerInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).registerInterest(this, event_type) == -1) return -1;
-    event_name[event_count++] = event_type;
+    event_name.push_back(event_type);
+    event_count++;
     modified[EVENTS] = true;
     return 0;
 }
@@ -251,9 +252,8 @@ int Object::unregisterInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).unregisterInterest(this, event_type) == -1) return -1;
-    for (int i = found; i < event_count - 1; i++) event_name[i] = event_name[i + 1];
+    event_name.erase(event_name.begin() + found);
     event_count--;
-    event_name[event_count].clear();
     modified[EVENTS] = true;
     return 0;
 }

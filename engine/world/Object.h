@@ -5,6 +5,7 @@
 #include "Vector.h"
 
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -179,7 +180,9 @@ class Object {
     // stores the animation's box through fileBox when asked) and setSprite.
     bool no_soft;
     int event_count;
-    std::string event_name[MAX_OBJ_EVENTS];
+    // Grows with the registrations, up to MAX_OBJ_EVENTS: most objects register for few events, and a
+    // small object keeps the world's hot fields close together in memory.
+    std::vector<std::string> event_name;
     bool modified[ATTR_COUNT];
     // TODO(shape): `Shape shape;` goes here, with getShape and setShape.
     // TODO(path): the pending `PathFind *p_path_find` and `Path path` go here, with getPath,

@@ -7,7 +7,7 @@
 
 namespace zk {
 
-SceneGraph::SceneGraph() {}
+SceneGraph::SceneGraph() : use_index(true) {}
 
 SceneGraph::~SceneGraph() { type_map.clear(); }
 
@@ -37,15 +37,19 @@ int SceneGraph::insertObject(Object *p_o) {
                      p_o->getId());
         return -1;
     }
+    grid.addActive(p_o);
     if (type_map[p_o->getType()].insert(p_o) == -1) {
         log.writeLog("SceneGraph::insertObject(): Error! unable to insert Object (id %d) into type map",
                      p_o->getId());
         return -1;
     }
-    if (p_o->isSolid() && solid_objects.insert(p_o) == -1) {
-        log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
-                     p_o->getId());
-        return -1;
+    if (p_o->isSolid()) {
+        if (solid_objects.insert(p_o) == -1) {
+            log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
+                         p_o->getId());
+            return -1;
+        }
+        grid.addSolid(p_o);
     }
     if (!p_o->isVisible()) return 0;
     int altitude = p_o->getAltitude();
@@ -70,13 +74,21 @@ int SceneGraph::removeObject(Object *p_o) {
     // Every set is tried, so one miss does not leave the object behind in the others.
     int failures = 0;
     if (p_o->isActive()) {
-        if (objects.remove(p_o) == -1) failures++;
+        bool left_objects = objects.remove(p_o) == 0;
+        if (!left_objects) failures++;
         if (type_map[p_o->getType()].remove(p_o) == -1) failures++;
         if (p_o->isVisible()) {
             int altitude = p_o->getAltitude();
             if (!altitudeInRange(altitude) || visible_objects[altitude].remove(p_o) == -1) failures++;
         }
-        if (p_o->isSolid() && solid_objects.remove(p_o) == -1) failures++;
+        if (p_o->isSolid()) {
+            if (solid_objects.remove(p_o) == 0) {
+                grid.removeSolid(p_o);
+            } else {
+                failures++;
+            }
+        }
+        if (left_objects) grid.removeActive(p_o);
     }
     if (!p_o->isActive() && inactive_objects.remove(p_o) == -1) failures++;
     if (failures > 0) {
@@ -112,6 +124,12 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
         return collisions;
     }
     Box moved = getWorldBox(p_o, where);
+    if (narrow(moved, 0, true)) {
+        for (Object *p_other : nearby) {
+            if (p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other))) collisions.insert(p_other);
+        }
+        return collisions;
+    }
     ObjectListIterator li(&solid_objects);
     for (li.first(); !li.isDone(); li.next()) {
         Object *p_other = li.currentObject();
@@ -119,6 +137,23 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
     }
     return collisions;
 }
+
+ObjectList SceneGraph::activeObjectsNear(Box area, float margin) const {
+    if (!narrow(area, margin, false)) return objects;
+    ObjectList near;
+    for (Object *p_o : nearby) near.insert(p_o);
+    return near;
+}
+
+bool SceneGraph::narrow(Box area, float margin, bool solid_only) const {
+    if (!use_index) return false;
+    if (grid.isStale()) grid.rebuild(objects, solid_objects);
+    return grid.candidates(area, margin, solid_only, nearby);
+}
+
+void SceneGraph::setSpatialIndex(bool on) { use_index = on; }
+
+bool SceneGraph::getSpatialIndex() const { return use_index; }
 
 int SceneGraph::updateActive(Object *p_o, bool new_active) {
     LogManager &log = LogManager::getInstance();
@@ -140,8 +175,8 @@ int SceneGraph::updateActive(Object *p_o, bool new_active) {
     };
 
     if (p_o->isActive()) {
-        if (objects.remove(p_o) == -1)
-            fail("SceneGraph::updateActive(): remove object (%s) failed for objects!");
+        bool left_objects = objects.remove(p_o) == 0;
+        if (!left_objects) fail("SceneGraph::updateActive(): remove object (%s) failed for objects!");
         // A type-list miss is a real inconsistency, so it counts even after the game is over.
         if (type_map[type_name].remove(p_o) == -1) result = -1;
         if (p_o->isVisible()) {
@@ -150,16 +185,25 @@ int SceneGraph::updateActive(Object *p_o, bool new_active) {
                 fail("SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!");
             }
         }
-        if (p_o->isSolid() && solid_objects.remove(p_o) == -1) {
-            fail("SceneGraph::updateActive(): remove object (%s) failed for solid_objects!");
+        if (p_o->isSolid()) {
+            if (solid_objects.remove(p_o) == 0) {
+                grid.removeSolid(p_o);
+            } else {
+                fail("SceneGraph::updateActive(): remove object (%s) failed for solid_objects!");
+            }
         }
+        if (left_objects) grid.removeActive(p_o);
         if (inactive_objects.insert(p_o) == -1) {
             fail("SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!");
         }
         return result;
     }
 
-    if (objects.insert(p_o) == -1) fail("SceneGraph::updateActive(): insert Object (%s) failed for objects!");
+    if (objects.insert(p_o) == 0) {
+        grid.addActive(p_o);
+    } else {
+        fail("SceneGraph::updateActive(): insert Object (%s) failed for objects!");
+    }
     if (type_map[type_name].insert(p_o) == -1) {
         log.writeLog("SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!", type);
         return -1;
@@ -170,8 +214,12 @@ int SceneGraph::updateActive(Object *p_o, bool new_active) {
             fail("SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!");
         }
     }
-    if (p_o->isSolid() && solid_objects.insert(p_o) == -1) {
-        fail("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!");
+    if (p_o->isSolid()) {
+        if (solid_objects.insert(p_o) == 0) {
+            grid.addSolid(p_o);
+        } else {
+            fail("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!");
+        }
     }
     if (inactive_objects.remove(p_o) == -1) {
         fail("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!");
@@ -221,7 +269,9 @@ int SceneGraph::updateSolidness(Object *p_o, int new_solidness) {
     if (!p_o->isActive()) return 0;
     if (p_o->isSolid() && new_solidness == SPECTRAL) {
         // Losing track of a solid object is reported but does not stop it turning spectral.
-        if (solid_objects.remove(p_o) == -1 && !quiet()) {
+        if (solid_objects.remove(p_o) == 0) {
+            grid.removeSolid(p_o);
+        } else if (!quiet()) {
             log.writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
                          p_o->getType().c_str());
         }
@@ -232,6 +282,7 @@ int SceneGraph::updateSolidness(Object *p_o, int new_solidness) {
             log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
             return -1;
         }
+        grid.addSolid(p_o);
     }
     return 0;
 }
@@ -284,8 +335,16 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
     return 0;
 }
 
-int SceneGraph::updatePosition(Object *, Vector) { return 0; }
+int SceneGraph::updatePosition(Object *p_o, Vector new_position) {
+    if (p_o && p_o->isActive()) grid.refile(p_o, getWorldBox(p_o, new_position));
+    return 0;
+}
 
-int SceneGraph::updateBox(Object *, Box) { return 0; }
+int SceneGraph::updateBox(Object *p_o, Box new_box) {
+    if (!p_o || !p_o->isActive()) return 0;
+    new_box.setCorner(new_box.getCorner() + p_o->getPosition());
+    grid.refile(p_o, new_box);
+    return 0;
+}
 
 }  // namespace zk

@@ -3,10 +3,12 @@
 #include "Box.h"
 #include "Object.h"
 #include "ObjectList.h"
+#include "SpatialGrid.h"
 #include "Vector.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -42,6 +44,13 @@ class SceneGraph {
 
     // The active solid objects other than p_o that p_o's box would touch at where, in set order.
     ObjectList getCollisions(const Object *p_o, Vector where) const;
+    // The active objects whose world boxes may meet area grown by margin on every side, in set order:
+    // every one that does, and with the spatial index usually few others. Callers apply the exact test.
+    ObjectList activeObjectsNear(Box area, float margin) const;
+
+    // Whether queries use the spatial index (on by default). Results are the same either way.
+    void setSpatialIndex(bool on);
+    bool getSpatialIndex() const;
 
     // Called by the Object setters before the attribute changes, while the object still shows its
     // old value. Each returns 0, or -1 (object refiled as far as it went) on failure.
@@ -61,12 +70,19 @@ class SceneGraph {
 
     bool quiet() const;
     static bool altitudeInRange(int altitude);
+    // The grid's candidates for area, or false when the whole set must be scanned.
+    bool narrow(Box area, float margin, bool solid_only) const;
 
     ObjectList objects;
     ObjectList solid_objects;
     ObjectList visible_objects[MAX_ALTITUDE + 1];
     ObjectList inactive_objects;
     std::map<std::string, ObjectList> type_map;
+
+    // Mirrors objects and solid_objects for the spatial queries; rebuilt from them when out of step.
+    mutable SpatialGrid grid;
+    mutable std::vector<Object *> nearby;
+    bool use_index;
 };
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
+#include "SpatialGrid.h"
 
 #include <cmath>  // std::fabs
 
@@ -150,7 +151,7 @@ ObjectList WorldManager::objectsOfType(std::string type) { return scene_graph.ob
 
 ObjectList WorldManager::objectsInBox(Box box) const {
     ObjectList found;
-    ObjectList active = scene_graph.activeObjects();
+    ObjectList active = scene_graph.activeObjectsNear(box, 0);
     ObjectListIterator li(&active);
     for (li.first(); !li.isDone(); li.next()) {
         if (boxIntersectsBox(getWorldBox(li.currentObject()), box)) found.insert(li.currentObject());
@@ -160,7 +161,9 @@ ObjectList WorldManager::objectsInBox(Box box) const {
 
 ObjectList WorldManager::objectsInCircle(Circle circle) const {
     ObjectList found;
-    ObjectList active = scene_graph.activeObjects();
+    float r = circle.getRadius();
+    Box around(circle.getCenter() - Vector(r, r), 2 * r, 2 * r);
+    ObjectList active = scene_graph.activeObjectsNear(around, SpatialGrid::ROUNDING_MARGIN);
     ObjectListIterator li(&active);
     for (li.first(); !li.isDone(); li.next()) {
         if (circleIntersectsBox(circle, getWorldBox(li.currentObject()))) found.insert(li.currentObject());
@@ -170,7 +173,9 @@ ObjectList WorldManager::objectsInCircle(Circle circle) const {
 
 ObjectList WorldManager::objectsOnLine(Line line) const {
     ObjectList found;
-    ObjectList active = scene_graph.activeObjects();
+    Vector span = line.getP2() - line.getP1();
+    Box around(line.getP1(), span.getX(), span.getY());
+    ObjectList active = scene_graph.activeObjectsNear(around, SpatialGrid::ROUNDING_MARGIN);
     ObjectListIterator li(&active);
     for (li.first(); !li.isDone(); li.next()) {
         if (lineIntersectsBox(line, getWorldBox(li.currentObject()))) found.insert(li.currentObject());
