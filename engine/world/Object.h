@@ -121,7 +121,7 @@ class Object {
     // Bounding box relative to the position, in cells.
     Box getBox() const;
     // Stores the box, refiling the object at the end of every set that holds it, and marks BOX.
-    // Nothing happens when the box is unchanged.
+    // Nothing happens when the box is unchanged; an object outside the world stays outside.
     void setBox(Box new_box);
 
     // Whether the world manager steers the object along its path each step.

@@ -124,17 +124,16 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
         return collisions;
     }
     Box moved = getWorldBox(p_o, where);
+    auto consider = [&](Object *p_other) {
+        if (p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other))) collisions.insert(p_other);
+    };
+    // The index hands over the nearby solid objects in set order, so both walks agree.
     if (narrow(moved, 0, true)) {
-        for (Object *p_other : nearby) {
-            if (p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other))) collisions.insert(p_other);
-        }
+        for (Object *p_other : nearby) consider(p_other);
         return collisions;
     }
     ObjectListIterator li(&solid_objects);
-    for (li.first(); !li.isDone(); li.next()) {
-        Object *p_other = li.currentObject();
-        if (p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other))) collisions.insert(p_other);
-    }
+    for (li.first(); !li.isDone(); li.next()) consider(li.currentObject());
     return collisions;
 }
 
