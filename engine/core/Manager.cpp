@@ -1,5 +1,6 @@
 #include "Manager.h"
 
+#include "DestroyedWatch.h"
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
@@ -88,12 +89,14 @@ int Manager::onEvent(const Event *p_event) const {
     int count = 0;
     for (int i = 0; i < event_list_count; i++) {
         if (event_name[i] != event_type) continue;
-        // Handlers may register, unregister or delete while we walk, so walk a copy.
+        // Handlers may register, unregister or delete while we walk, so walk a copy, skipping the
+        // listeners that an earlier handler destroyed.
+        DestroyedWatch watch;
         ObjectList listeners = obj_list[i];
         ObjectListIterator li(&listeners);
         for (li.first(); !li.isDone(); li.next()) {
             Object *p_o = li.currentObject();
-            if (!p_o->isActive()) continue;
+            if (watch.wasDestroyed(p_o) || !p_o->isActive()) continue;
             p_o->eventHandler(p_event);
             count++;
         }

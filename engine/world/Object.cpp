@@ -4,6 +4,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "NetworkManager.h"
+#include "SceneGraph.h"
 #include "ToString.h"
 #include "WorldManager.h"
 
@@ -25,11 +26,30 @@ Manager &managerFor(const std::string &event_type) {
     return WorldManager::getInstance();
 }
 
+SceneGraph &sceneGraph() { return WorldManager::getInstance().getSceneGraph(); }
+
 }  // namespace
 
 Object::Object()
-    : id(next_id++), type("(Undefined)"), is_active(true), is_visible(true), position(1, 1), event_count(0) {
-    WorldManager::getInstance().insertObject(this);
+    : id(next_id++),
+      type("(Undefined)"),
+      is_active(true),
+      is_visible(true),
+      box(Vector(-0.5f, -0.5f), 0.99f, 0.99f),
+      position(1, 1),
+      direction(0, 0),
+      speed(0),
+      acceleration(0, 0),
+      altitude(2),
+      solidness(HARD),
+      no_soft(false),
+      event_count(0),
+      follow_path(false),
+      avoid_collisions(false),
+      in_world(false) {
+    // A new object counts as changed in every attribute.
+    for (bool &flag : modified) flag = true;
+    in_world = WorldManager::getInstance().insertObject(this) == 0;
 }
 
 Object::~Object() {
@@ -37,6 +57,7 @@ Object::~Object() {
     for (int i = event_count - 1; i >= 0; i--)
         managerFor(event_name[i]).unregisterInterest(this, event_name[i]);
     event_count = 0;
+    // TODO(path): a pending path search is removed from the path manager and deleted here.
     WorldManager::getInstance().removeObject(this);
 }
 
@@ -44,33 +65,171 @@ int Object::getId() const { return id; }
 
 void Object::setId(int new_id) {
     if (new_id == id) return;
+    // Ids handed out later must not collide with one set by hand.
     if (new_id >= next_id) next_id = new_id + 1;
     id = new_id;
+    modified[ID] = true;
 }
 
 std::string Object::getType() const { return type; }
 
-void Object::setType(std::string new_type) { type = new_type; }
+void Object::setType(std::string new_type) {
+    // The type changes even when the scene graph could not refile the object: it has logged why.
+    if (in_world) sceneGraph().updateType(this, new_type);
+    type = new_type;
+    modified[TYPE] = true;
+}
 
 Vector Object::getPosition() const { return position; }
 
 int Object::setPosition(Vector new_position) {
+    if (new_position == position) return 0;
+    if (in_world) sceneGraph().updatePosition(this, new_position);
     position = new_position;
+    modified[POSITION] = true;
     return 0;
+}
+
+Vector Object::getDirection() const { return direction; }
+
+void Object::setDirection(Vector new_direction) { direction = new_direction; }
+
+float Object::getSpeed() const { return speed; }
+
+void Object::setSpeed(float new_speed) {
+    speed = new_speed;
+    modified[SPEED] = true;
+}
+
+Vector Object::getVelocity() const {
+    Vector velocity = direction;
+    velocity.scale(speed);
+    return velocity;
+}
+
+void Object::setVelocity(Vector new_velocity) {
+    speed = new_velocity.getMagnitude();
+    direction = new_velocity;
+    direction.normalize();
+    modified[SPEED] = true;
+    modified[DIRECTION] = true;
+}
+
+Vector Object::getAcceleration() const { return acceleration; }
+
+void Object::setAcceleration(Vector new_acceleration) {
+    acceleration = new_acceleration;
+    modified[ACCELERATION] = true;
+}
+
+Vector Object::predictPosition() const { return position + getVelocity(); }
+
+void Object::applyAcceleration() {
+    if (!acceleration) return;
+    setVelocity(getVelocity() + acceleration);
+}
+
+void Object::faceToward(Vector target) {
+    Vector toward = target - position;
+    toward.normalize();
+    setDirection(toward);
+}
+
+int Object::getAltitude() const { return altitude; }
+
+int Object::setAltitude(int new_altitude) {
+    if (new_altitude == altitude) return 0;
+    if (new_altitude < 0 || new_altitude > MAX_ALTITUDE) {
+        LogManager::getInstance().writeLog(
+            "Object::setAltitude(): Altitude %d not in range [%d,%d].  Ignored.", new_altitude, 0,
+            MAX_ALTITUDE);
+        return -1;
+    }
+    if (in_world && sceneGraph().updateAltitude(this, new_altitude) == -1) return -1;
+    altitude = new_altitude;
+    modified[ALTITUDE] = true;
+    return 0;
+}
+
+Solidness Object::getSolidness() const { return solidness; }
+
+bool Object::isSolid() const { return solidness == HARD || solidness == SOFT; }
+
+int Object::setSolidness(int new_solidness) {
+    if (new_solidness == solidness) return 0;
+    if (new_solidness != HARD && new_solidness != SOFT && new_solidness != SPECTRAL) {
+        LogManager::getInstance().writeLog(
+            "Object::setSolidness(): Solidness %d not one of HARD, SOFT or SPECTRAL.", new_solidness);
+        return -1;
+    }
+    if (in_world && sceneGraph().updateSolidness(this, new_solidness) == -1) return -1;
+    solidness = static_cast<Solidness>(new_solidness);
+    modified[SOLIDNESS] = true;
+    return 0;
+}
+
+bool Object::getNoSoft() const { return no_soft; }
+
+void Object::setNoSoft(bool new_no_soft) {
+    no_soft = new_no_soft;
+    modified[NO_SOFT] = true;
 }
 
 bool Object::isActive() const { return is_active; }
 
 int Object::setActive(bool active) {
+    if (active == is_active) return 0;
+    if (in_world && sceneGraph().updateActive(this, active) == -1) return -1;
     is_active = active;
+    modified[ACTIVE] = true;
     return 0;
 }
 
 bool Object::isVisible() const { return is_visible; }
 
 int Object::setVisible(bool visible) {
+    if (visible == is_visible) return 0;
+    if (in_world && sceneGraph().updateVisible(this, visible) == -1) return -1;
     is_visible = visible;
+    modified[VISIBLE] = true;
     return 0;
+}
+
+Box Object::getBox() const { return box; }
+
+void Object::setBox(Box new_box) {
+    if (new_box == box) return;
+    // Out and back in, so every set that holds the object sees the new box. An object outside the
+    // world (built while it was stopped) has no sets to keep in step.
+    if (in_world) {
+        SceneGraph &scene_graph = sceneGraph();
+        scene_graph.removeObject(this);
+        box = new_box;
+        scene_graph.insertObject(this);
+    } else {
+        box = new_box;
+    }
+    modified[BOX] = true;
+}
+
+void Object::fileBox(Box new_box) {
+    if (in_world) sceneGraph().updateBox(this, new_box);
+    box = new_box;
+}
+
+bool Object::getFollowPath() const { return follow_path; }
+
+void Object::setFollowPath(bool new_follow_path) {
+    follow_path = new_follow_path;
+    // TODO(path): when the path is not done, faceToward(path.getCurrent()) here, whatever the flag.
+    modified[FOLLOW_PATH] = true;
+}
+
+bool Object::getAvoidCollisions() const { return avoid_collisions; }
+
+void Object::setAvoidCollisions(bool new_avoid_collisions) {
+    avoid_collisions = new_avoid_collisions;
+    modified[AVOID_COLLISIONS] = true;
 }
 
 int Object::registerInterest(std::string event_type) {
@@ -81,7 +240,9 @@ int Object::registerInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).registerInterest(this, event_type) == -1) return -1;
-    event_name[event_count++] = event_type;
+    event_name.push_back(event_type);
+    event_count++;
+    modified[EVENTS] = true;
     return 0;
 }
 
@@ -96,15 +257,52 @@ int Object::unregisterInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).unregisterInterest(this, event_type) == -1) return -1;
-    for (int i = found; i < event_count - 1; i++) event_name[i] = event_name[i + 1];
+    event_name.erase(event_name.begin() + found);
     event_count--;
-    event_name[event_count].clear();
+    modified[EVENTS] = true;
     return 0;
 }
 
-int Object::eventHandler(const Event *) { return 0; }
+int Object::eventHandler(const Event *p_event) {
+    if (!p_event || p_event->getType() != PATH_EVENT) return 0;
+    // TODO(path): take the path of a PATH_FOUND EventPath (setPath, setFollowPath(true)), drop the
+    // pending search whatever the status, and return 1; a failed cast logs
+    // "Object::eventHandler(): Error! Dynamic cast to EventPath failed." and returns 0.
+    return 0;
+}
 
-int Object::draw() { return 0; }
+int Object::draw() {
+    // TODO(animation, shape): r = animation.draw(position); when shape.getType() != -1 draw the shape
+    // at the position too; return r.
+    return 0;
+}
+
+bool Object::isModified() const {
+    LogManager &log = LogManager::getInstance();
+    for (int i = 0; i < ATTR_COUNT; i++) {
+        log.writeLog(20, "Object::isModified(): %d is %s", i, modified[i] ? "true" : "false");
+        if (modified[i]) return true;
+    }
+    return false;
+}
+
+bool Object::isModified(ObjectAttribute attribute) const {
+    if (static_cast<int>(attribute) < 0 || static_cast<int>(attribute) >= ATTR_COUNT) {
+        LogManager::getInstance().writeLog("Object::isModified(): Error! attribute %d not in [0,%d].",
+                                           static_cast<int>(attribute), ATTR_COUNT - 1);
+        return false;
+    }
+    return modified[attribute];
+}
+
+void Object::setModified(ObjectAttribute attribute, bool new_modified) {
+    if (static_cast<int>(attribute) < 0 || static_cast<int>(attribute) >= ATTR_COUNT) {
+        LogManager::getInstance().writeLog("Object::setModified(): Error! attribute %d not in [0,%d].",
+                                           static_cast<int>(attribute), ATTR_COUNT - 1);
+        return;
+    }
+    modified[attribute] = new_modified;
+}
 
 std::string Object::toString() const { return zk::toString(id) + ", " + type + ", " + position.toString(); }
 

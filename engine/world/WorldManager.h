@@ -1,11 +1,15 @@
 #pragma once
 
 #include "Box.h"
+#include "Circle.h"
+#include "Line.h"
 #include "Manager.h"
 #include "ObjectList.h"
+#include "SceneGraph.h"
 #include "Vector.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace zk {
 
@@ -15,53 +19,105 @@ class Object;
 Vector worldToView(Vector world_pos);
 Vector viewToWorld(Vector view_pos);
 
-// Owns every game object: inserts, updates, draws and deletes them, and keeps the world boundary
-// and the view.
+// Owns every game object: inserts, moves, collides, draws and deletes them, answers questions about
+// the world, and keeps the world boundary and the view, which can follow one object.
 class WorldManager : public Manager {
   public:
     static WorldManager &getInstance();
 
-    // Returns 0; -1 when the world cannot be set up.
+    // Resets deletions, boundary, view, slack and following and starts the scene graph. Returns 0
+    // (also when already started), or -1 when the scene graph cannot start.
     int startUp() override;
-    // Deletes every object.
+    // Deletes every object, active and inactive, and stops the scene graph.
     void shutDown() override;
 
-    // Every type except the ones other managers deliver or that need no registration.
+    // Every type except the ones other managers deliver and the collision and out events, which
+    // reach objects without registration.
     bool isValid(std::string event_type) const override;
 
-    // Adds a new object to the world (called by Object's constructor). Returns 0, or -1 when stopped.
+    // Adds a new object to the world (called by Object's constructor). Returns 0, or -1 when stopped
+    // or the scene graph refuses.
     int insertObject(Object *p_o);
-    // Takes an object out of the world (called by Object's destructor). Returns 0, or -1 when absent.
+    // Takes an object out of the world (called by Object's destructor); the view stops following it
+    // and a pending deletion of it is dropped. Returns 0, or -1 when the scene graph missed it.
     int removeObject(Object *p_o);
-    // Deletes p_o at the end of the current step. Returns 0, or -1 when it cannot be recorded.
+    // Deletes p_o at the end of the current step (once, however often it is marked). Returns 0, or
+    // -1 when it cannot be recorded.
     int markForDelete(Object *p_o);
+    // Marks every object of the list. Returns -1 when any of them failed, else 0.
+    int markForDelete(ObjectList list);
 
-    // Every object: the active ones, then the inactive ones when inactive is true.
+    // The active objects, followed by the inactive ones when inactive is true.
     ObjectList getAllObjects(bool inactive = false) const;
+    // The first object with that id, active ones first; null when there is none.
+    Object *objectWithId(int id) const;
+    // The active objects of a type.
+    ObjectList objectsOfType(std::string type);
+    // The active objects whose world box meets the box, the circle (holds one of the box's corners)
+    // or the line, in scene-graph order.
+    ObjectList objectsInBox(Box box) const;
+    ObjectList objectsInCircle(Circle circle) const;
+    ObjectList objectsOnLine(Line line) const;
+    // The active objects meeting the one character cell centred on where.
+    ObjectList objectsAtPosition(Vector where) const;
+    // The active solid objects other than p_o that p_o's box would touch at where.
+    ObjectList getCollisions(const Object *p_o, Vector where) const;
 
-    // Moves the world one step and deletes the objects marked for deletion.
+    // Moves p_o to where with collisions: collision events to both objects, HARD stopping HARD (or
+    // sliding, for avoid_collisions movers), an out event on leaving the boundary, and the view
+    // following. Returns 0 when moved, -1 when the object stayed.
+    int moveObject(Object *p_o, Vector where);
+
+    // Moves every active object one step, then deletes the objects marked for deletion.
     void update();
-    // Draws the visible objects.
+    // Draws the visible objects in the view, altitude by altitude from 0 up.
     void draw();
 
     Box getBoundary() const;
+    // Stores the world's extent unchanged; leaving it raises an out event.
     void setBoundary(Box new_boundary);
     Box getView() const;
+    // Stores the view unchanged, without clamping.
     void setView(Box new_view);
+    // Centres the view on view_pos, kept inside a boundary that starts at (0,0).
+    void setViewPosition(Vector view_pos);
+    // The followed object, or null.
+    Object *getViewFollowing() const;
+    // Follows p_o (null stops following) and centres the view on it. Returns 0, or -1 (following
+    // unchanged) when p_o is not in the world.
+    int setViewFollowing(Object *p_o);
     Vector getViewSlack() const;
-    // Fraction of the view inside which a followed object moves without moving the view.
+    // Fraction of the view's width and height, centred, inside which a followed object moves without
+    // moving the view. Values outside [0,1] are logged and kept.
     void setViewSlack(Vector new_view_slack);
 
+    // The index of every object, for the Object setters.
+    SceneGraph &getSceneGraph();
+
   private:
+    friend class DestroyedWatch;
+
     WorldManager();
     WorldManager(const WorldManager &) = delete;
     WorldManager &operator=(const WorldManager &) = delete;
 
-    ObjectList objects;
+    void moveView(Vector new_pos);
+    void deleteMarked();
+
+    void openWatch();
+    void closeWatch();
+    bool wasDestroyed(const Object *p_o) const;
+
+    SceneGraph scene_graph;
     ObjectList deletions;
+    Object *p_view_following;
     Box boundary;
     Box view;
     Vector view_slack;
+
+    // Objects destroyed while a DestroyedWatch is open.
+    int watch_depth;
+    std::unordered_set<const Object *> destroyed;
 };
 
 }  // namespace zk

@@ -1,0 +1,7 @@
+#include "EventOut.h"
+
+namespace zk {
+
+EventOut::EventOut() { setType(OUT_EVENT); }
+
+}  // namespace zk
