@@ -148,7 +148,8 @@ TEST_F(AnimationTest, SerializeWritesWhenAskedOrModified) {
     EXPECT_EQ("", animation.serialize(""));
     EXPECT_EQ("", animation.serialize("POSITION,"));
     EXPECT_EQ("sprite_name:,sprite_index:0,sprite_slowdown_count:0,", animation.serialize("ANIMATION,"));
-    EXPECT_EQ("sprite_name:,sprite_index:0,sprite_slowdown_count:0,", animation.serialize("POSITION,ANIMATION,"));
+    EXPECT_EQ("sprite_name:,sprite_index:0,sprite_slowdown_count:0,",
+              animation.serialize("POSITION,ANIMATION,"));
     EXPECT_EQ("sprite_name:,sprite_index:0,sprite_slowdown_count:0,", animation.serialize("ALL"));
     // "ALL" must be the whole selector.
     EXPECT_EQ("", animation.serialize("ALL,"));

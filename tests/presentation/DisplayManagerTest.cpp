@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The display started headless with the default 1024x768 window of 80x24 cells, and the log.
@@ -53,7 +52,8 @@ TEST_F(HeadlessDisplay, StartsWithoutWindowAndRefusesToDraw) {
     EXPECT_FALSE(display.setBackgroundColor(zk::BLUE));
     display.shutDown();
     std::vector<std::string> lines = log();
-    EXPECT_TRUE(zktest::contains(lines, "DisplayManager::startUp(): not doing graphics since in headless mode."));
+    EXPECT_TRUE(
+        zktest::contains(lines, "DisplayManager::startUp(): not doing graphics since in headless mode."));
     EXPECT_TRUE(zktest::contains(lines, "DisplayManager::startUp(): successfully started."));
     EXPECT_TRUE(zktest::contains(lines, "DisplayManager::shutDown(): successfully stopped."));
     // Headless drawing fails silently.
@@ -85,7 +85,8 @@ TEST_F(HeadlessDisplay, CellGeometryOfTheDefaultGrid) {
 
 TEST_F(HeadlessDisplay, PixelsToSpacesUndoesSpacesToPixels) {
     ASSERT_EQ(0, display.startUp());
-    for (zk::Vector cells : {zk::Vector(0, 0), zk::Vector(2, 3), zk::Vector(79.5f, 23.25f), zk::Vector(-4, 7)}) {
+    for (zk::Vector cells :
+         {zk::Vector(0, 0), zk::Vector(2, 3), zk::Vector(79.5f, 23.25f), zk::Vector(-4, 7)}) {
         zk::Vector back = zk::pixelsToSpaces(zk::spacesToPixels(cells));
         EXPECT_NEAR(cells.getX(), back.getX(), 1e-4);
         EXPECT_NEAR(cells.getY(), back.getY(), 1e-4);
@@ -94,8 +95,7 @@ TEST_F(HeadlessDisplay, PixelsToSpacesUndoesSpacesToPixels) {
     zk::spacesToPixels(zk::Vector(1, 2));
     zk::pixelsToSpaces(zk::Vector(64, 96));
     std::vector<std::string> lines = log();
-    EXPECT_TRUE(
-        zktest::contains(lines, "spacesToPixels(int): spaces (1.00,2.00) = pixels (12.80,64.00)"));
+    EXPECT_TRUE(zktest::contains(lines, "spacesToPixels(int): spaces (1.00,2.00) = pixels (12.80,64.00)"));
     EXPECT_TRUE(zktest::contains(lines, "pixelsToSpaces(): pixels (64.00,96.00) = spaces (5.00,3.00)"));
 }
 
@@ -105,9 +105,9 @@ TEST(Colors, NamedColoursAndTheirBytes) {
         sf::Color sfml;
     };
     const Case cases[] = {
-        {zk::BLACK, sf::Color::Black},     {zk::RED, sf::Color::Red},   {zk::GREEN, sf::Color::Green},
-        {zk::YELLOW, sf::Color::Yellow},   {zk::BLUE, sf::Color::Blue}, {zk::MAGENTA, sf::Color::Magenta},
-        {zk::CYAN, sf::Color::Cyan},       {zk::WHITE, sf::Color::White},
+        {zk::BLACK, sf::Color::Black},   {zk::RED, sf::Color::Red},     {zk::GREEN, sf::Color::Green},
+        {zk::YELLOW, sf::Color::Yellow}, {zk::BLUE, sf::Color::Blue},   {zk::MAGENTA, sf::Color::Magenta},
+        {zk::CYAN, sf::Color::Cyan},     {zk::WHITE, sf::Color::White},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.sfml, zk::colorToSFML(c.color)) << c.color;

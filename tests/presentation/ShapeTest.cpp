@@ -94,5 +94,6 @@ TEST_F(ShapeTest, DrawingWithoutWindowOnlyLogs) {
     zk::LogManager::getInstance().setLogLevel(5);
     zk::Shape shape;
     EXPECT_EQ(-1, shape.draw(zk::Vector(3, 3)));
-    EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"), "Shape::draw(): DisplayManager window not defined."));
+    EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"),
+                                 "Shape::draw(): DisplayManager window not defined."));
 }

@@ -34,6 +34,7 @@ class WindowFixture : public ::testing::Test {
     // Configuration lines added to the font line.
     virtual std::string extraConfig() const { return ""; }
 
+  public:
     static zk::DisplayManager &display() { return zk::DisplayManager::getInstance(); }
 
     // What the back buffer holds now, with the characters drawn so far.
@@ -67,6 +68,18 @@ class WindowFixture : public ::testing::Test {
 
     // Pixels where the red channel dominates: a glyph drawn in red, antialiased edges included.
     static bool reddish(sf::Color c) { return c.r > 100 && c.g < 60 && c.b < 60; }
+
+    // Pixels of colour inside the middle of a cell at integer view position (col, row), where its
+    // own glyph is drawn and no neighbour's glyph reaches.
+    static int inCell(const sf::Image &image, int col, int row, const std::function<bool(sf::Color)> &pick) {
+        int x = static_cast<int>(col * 12.8f);
+        int y = row * 32;
+        return countPixels(image, x + 3, y + 6, x + 11, y + 28, pick);
+    }
+
+    static std::function<bool(sf::Color)> is(sf::Color colour) {
+        return [colour](sf::Color c) { return c == colour; };
+    }
 
     // The smallest rectangle holding every pixel that pick accepts; width 0 when there is none.
     static sf::IntRect boundsOf(const sf::Image &image, const std::function<bool(sf::Color)> &pick) {
