@@ -72,6 +72,14 @@ void BM_DrawChFrame(benchmark::State &state) {
     display.shutDown();
 }
 
+// The floor under both: showing and clearing a frame with nothing drawn.
+void BM_EmptyFrame(benchmark::State &state) {
+    if (!startDisplay(state, 80, 24)) return;
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    for (auto _ : state) display.swapBuffers();
+    display.shutDown();
+}
+
 void BM_CellByCellFrame(benchmark::State &state) {
     int columns = static_cast<int>(state.range(0));
     int rows = static_cast<int>(state.range(1));
@@ -115,5 +123,6 @@ void grids(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_DrawChFrame)->Apply(grids);
 BENCHMARK(BM_CellByCellFrame)->Apply(grids);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();
