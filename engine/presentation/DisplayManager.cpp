@@ -172,31 +172,12 @@ int DisplayManager::startUp() {
     p_text->setFont(font);
     p_text->setStyle(sf::Text::Bold);
     float size = std::min(charWidth(), charHeight()) * config.getFontScale();
-    // A negative or absurd scale must not become an enormous glyph size.
-    p_text->setCharacterSize(size >= 1 && size < 1000 ? static_cast<unsigned>(size) : 1);
+    // A zero, negative or absurd font scale must not become a glyph size FreeType refuses or chokes on.
+    if (!(size >= 1)) size = 1;
+    if (size > 1000) size = 1000;
+    p_text->setCharacterSize(static_cast<unsigned>(size));
 
-    // The codes sf::Text would show for each char, and the glyphs fetched for the new font.
-    for (int c = 0; c < 256; c++) {
-        sf::String one(static_cast<char>(c), std::locale());
-        char_codes[c] = one.isEmpty() ? 0 : one[0];
-        glyphs[c] = CellGlyph();
-    }
-    // Cells are batched into one textured vertex array, their backgrounds sampling the white corner
-    // SFML reserves in each glyph page; a font page without it is drawn cell by cell instead.
-    // sf::Text fetches these two first; doing the same lays the glyph page out as it would.
-    font.getGlyph(L'x', p_text->getCharacterSize(), true);
-    font.getGlyph(L' ', p_text->getCharacterSize(), true);
-    sf::Image page = font.getTexture(p_text->getCharacterSize()).copyToImage();
-    batch_cells = page.getSize().x >= 2 && page.getSize().y >= 2;
-    for (unsigned x = 0; batch_cells && x < 2; x++) {
-        for (unsigned y = 0; y < 2; y++) batch_cells = batch_cells && page.getPixel(x, y) == sf::Color::White;
-    }
-    if (!batch_cells) {
-        log.writeLog(
-            1,
-            "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
-    }
-    cell_vertices.clear();
+    prepareCellBatch();
 
     Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
     setBackgroundColor(background);
@@ -205,6 +186,34 @@ int DisplayManager::startUp() {
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
     return 0;
+}
+
+void DisplayManager::prepareCellBatch() {
+    // The codes sf::Text would show for each char; glyphs are fetched again for the new font.
+    for (int c = 0; c < 256; c++) {
+        sf::String one(static_cast<char>(c), std::locale());
+        char_codes[c] = one.isEmpty() ? 0 : one[0];
+        glyphs[c] = CellGlyph();
+    }
+    cell_vertices.clear();
+
+    // sf::Text fetches these two before any character; doing the same lays the glyph page out as
+    // drawing cell by cell would.
+    unsigned size = p_text->getCharacterSize();
+    font.getGlyph(L'x', size, true);
+    font.getGlyph(L' ', size, true);
+    // Backgrounds sample the opaque white corner SFML reserves in each glyph page; a page without
+    // it is drawn cell by cell instead.
+    sf::Image page = font.getTexture(size).copyToImage();
+    batch_cells = page.getSize().x >= 2 && page.getSize().y >= 2;
+    for (unsigned x = 0; batch_cells && x < 2; x++) {
+        for (unsigned y = 0; y < 2; y++) batch_cells = batch_cells && page.getPixel(x, y) == sf::Color::White;
+    }
+    if (!batch_cells) {
+        LogManager::getInstance().writeLog(
+            1,
+            "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
+    }
 }
 
 void DisplayManager::releaseWindow() {

@@ -43,12 +43,12 @@ class DisplayManager : public Manager {
 
     // Draws ch at a world position in a named colour (CUSTOM and invalid colours draw in white), over
     // a background-coloured cell. Returns 0, or -1 when not started, headless or windowless.
-    int drawCh(Vector world_pos, char ch, Color color);
+    int drawCh(Vector world_pos, char ch, Color color = COLOR_DEFAULT);
     // Draws ch at a world position in the colour (r, g, b). Returns as the other form.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
     // Draws str on one row, placed by just around world_pos. Returns 0, or -1 when not started or
     // headless; characters that fail to draw do not stop the rest.
-    int drawString(Vector world_pos, std::string str, Justification just, Color color);
+    int drawString(Vector world_pos, std::string str, Justification just, Color color = COLOR_DEFAULT);
     // Draws frame centred on world_pos, skipping the transparent character. Returns what Frame::draw
     // returns.
     int drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent);
@@ -88,6 +88,7 @@ class DisplayManager : public Manager {
     };
 
     bool drawingReady() const;
+    void prepareCellBatch();
     void releaseWindow();
     const CellGlyph &glyphOf(char ch);
     void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
