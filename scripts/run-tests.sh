@@ -28,6 +28,8 @@ run_suites() {
 if [ -n "${ZK_NO_XVFB:-}" ]; then
   run_suites "$@"
 else
-  export -f run_suites
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c 'run_suites "$@"' run_suites "$@"
+  # xvfb-run is a POSIX sh script, which drops exported bash functions: run this script again inside.
+  # Without -noreset the server restarts whenever its last client leaves, and a window test that
+  # connects during the restart finds no display.
+  ZK_NO_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
