@@ -72,6 +72,9 @@ class DisplayManager : public Manager {
     // The window, or null when there is none. Characters drawn so far are put into the window
     // first, so whatever the caller draws lands on top of them.
     sf::RenderWindow *getWindow() const;
+    // Records that something was drawn straight into the window over these pixels, so that the
+    // cells drawn later in the frame paint their background over it (shapes call it).
+    void markDrawn(sf::FloatRect pixels);
 
   private:
     DisplayManager();
@@ -87,7 +90,17 @@ class DisplayManager : public Manager {
         float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     };
 
+    // Pixels [left, right) x [top, bottom).
+    struct PixelBox {
+        float left, top, right, bottom;
+    };
+
     bool drawingReady() const;
+    void startFrame();
+    bool bucketRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
+                     int &last_row) const;
+    void noteDrawn(const PixelBox &box);
+    bool drawnUnder(const PixelBox &cell, PixelBox &paint) const;
     void prepareCellBatch();
     void releaseWindow();
     const CellGlyph &glyphOf(char ch);
@@ -120,6 +133,18 @@ class DisplayManager : public Manager {
     mutable std::vector<sf::Vertex> cell_vertices;
     CellGlyph glyphs[256];
     sf::Uint32 char_codes[256];
+    // A cell's background only changes pixels where something was drawn earlier in the frame (it
+    // has the colour the frame was cleared to), so it is painted only over the part of it where
+    // something lies. What was drawn is kept as one box per bucket of about 16 x 16 pixels,
+    // stamped with the frame it belongs to.
+    sf::Color cleared_color;
+    int bucket_columns;
+    int bucket_rows;
+    float bucket_width;
+    float bucket_height;
+    unsigned frame_stamp;
+    std::vector<PixelBox> drawn;
+    std::vector<unsigned> drawn_stamp;
 };
 
 }  // namespace zk
