@@ -70,10 +70,11 @@ class DisplayManager : public Manager {
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
     // The window, or null when there is none. Characters drawn so far are put into the window
-    // first, so whatever the caller draws lands on top of them.
+    // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
+    // cells drawn later in the frame cover it as they cover characters.
     sf::RenderWindow *getWindow() const;
-    // Records that something was drawn straight into the window over these pixels, so that the
-    // cells drawn later in the frame paint their background over it (shapes call it).
+    // Records that something was drawn straight into the window over these pixels (in view
+    // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(sf::FloatRect pixels);
 
   private:
