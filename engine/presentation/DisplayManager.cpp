@@ -139,10 +139,6 @@ int DisplayManager::startUp() {
         return 0;
     }
 
-    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
-                 static_cast<int>(desktop.width), static_cast<int>(desktop.height));
-
     if (window_horizontal_pixels <= 0 || window_vertical_pixels <= 0 || window_horizontal_chars <= 0 ||
         window_vertical_chars <= 0) {
         // A zero-sized grid would make every cell size a division by zero.
@@ -152,12 +148,16 @@ int DisplayManager::startUp() {
         return -1;
     }
 #if defined(__linux__)
-    // Without an X display SFML aborts the whole program instead of failing to create the window.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    // Without an X display SFML aborts the whole program (already when asked for the desktop's
+    // mode) instead of failing to create the window.
+    if (!std::getenv("DISPLAY")) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         return -1;
     }
 #endif
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
+                 static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
     p_window = new sf::RenderWindow(sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
                                     sf::String(config.getWindowTitle(), std::locale()),
