@@ -4,6 +4,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "NetworkManager.h"
+#include "ResourceManager.h"
 #include "SceneGraph.h"
 #include "ToString.h"
 #include "WorldManager.h"
@@ -49,6 +50,7 @@ Object::Object()
       in_world(false) {
     // A new object counts as changed in every attribute.
     for (bool &flag : modified) flag = true;
+    shape.setType(UNDEFINED_SHAPE);
     in_world = WorldManager::getInstance().insertObject(this) == 0;
 }
 
@@ -225,6 +227,38 @@ void Object::setFollowPath(bool new_follow_path) {
     modified[FOLLOW_PATH] = true;
 }
 
+Animation Object::getAnimation() const { return animation; }
+
+void Object::setAnimation(Animation new_animation, bool set_box) {
+    animation = new_animation;
+    modified[ANIMATION] = true;
+    if (set_box) {
+        // Straight to the box, without refiling the object in every set; the spatial index is told.
+        fileBox(animation.getBox());
+        modified[BOX] = true;
+    }
+}
+
+int Object::setSprite(std::string label) {
+    Sprite *p_sprite = ResourceManager::getInstance().getSprite(label);
+    if (!p_sprite) {
+        LogManager::getInstance().writeLog("Object::setSprite(): Warning! Sprite '%s' not found",
+                                           label.c_str());
+        return -1;
+    }
+    // The animation keeps a modified flag of its own: ANIMATION is not marked here.
+    animation.setSprite(p_sprite);
+    setBox(animation.getBox());
+    return 0;
+}
+
+Shape Object::getShape() const { return shape; }
+
+void Object::setShape(Shape new_shape) {
+    shape = new_shape;
+    modified[SHAPE] = true;
+}
+
 bool Object::getAvoidCollisions() const { return avoid_collisions; }
 
 void Object::setAvoidCollisions(bool new_avoid_collisions) {
@@ -272,9 +306,9 @@ int Object::eventHandler(const Event *p_event) {
 }
 
 int Object::draw() {
-    // TODO(animation, shape): r = animation.draw(position); when shape.getType() != -1 draw the shape
-    // at the position too; return r.
-    return 0;
+    int result = animation.draw(position);
+    if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
+    return result;
 }
 
 bool Object::isModified() const {

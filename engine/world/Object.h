@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Animation.h"
 #include "Box.h"
 #include "Event.h"
+#include "Shape.h"
 #include "Vector.h"
 
 #include <string>
@@ -129,6 +131,18 @@ class Object {
     // Stores the flag and marks FOLLOW_PATH.
     void setFollowPath(bool new_follow_path = true);
     // Whether a HARD mover slides along the HARD obstacle it runs into instead of stopping.
+    // A copy of the animation that draws the object's sprite.
+    Animation getAnimation() const;
+    // Takes a copy of new_animation; with set_box the object's box becomes the animation's box.
+    void setAnimation(Animation new_animation, bool set_box = true);
+    // Shows the loaded sprite labelled label, with a box that fits it centred on the position.
+    // Returns 0, or -1 (object unchanged) when no such sprite is loaded.
+    int setSprite(std::string label);
+
+    // A copy of the shape drawn at the position besides the sprite (type -1: none).
+    Shape getShape() const;
+    void setShape(Shape new_shape);
+
     bool getAvoidCollisions() const;
     // Stores the flag and marks AVOID_COLLISIONS.
     void setAvoidCollisions(bool new_avoid_collisions = true);
@@ -176,15 +190,14 @@ class Object {
     Vector acceleration;
     int altitude;
     Solidness solidness;
-    // TODO(animation): `Animation animation;` goes here, with getAnimation, setAnimation (which
-    // stores the animation's box through fileBox when asked) and setSprite.
+    Animation animation;
     bool no_soft;
     int event_count;
     // Grows with the registrations, up to MAX_OBJ_EVENTS: most objects register for few events, and a
     // small object keeps the world's hot fields close together in memory.
     std::vector<std::string> event_name;
     bool modified[ATTR_COUNT];
-    // TODO(shape): `Shape shape;` goes here, with getShape and setShape.
+    Shape shape;
     // TODO(path): the pending `PathFind *p_path_find` and `Path path` go here, with getPath,
     // setPath and getPathFind.
     bool follow_path;
