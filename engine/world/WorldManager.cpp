@@ -8,6 +8,7 @@
 #include "Object.h"
 #include "ObjectListIterator.h"
 #include "SpatialGrid.h"
+#include "ViewObject.h"
 
 #include <cmath>  // std::fabs
 
@@ -25,9 +26,8 @@ bool contains(const ObjectList &list, const Object *p_o) {
 
 // View objects place themselves relative to the view, so they are drawn wherever their world
 // position is.
-bool drawsAnywhere(const Object *) {
-    // TODO(view objects): return dynamic_cast<const ViewObject *>(p_o) != nullptr;
-    return false;
+bool drawsAnywhere(const Object *p_o) {
+    return dynamic_cast<const ViewObject *>(p_o) != nullptr;
 }
 
 }  // namespace
