@@ -1,11 +1,26 @@
 #include "DisplayManager.h"
 
 #include "Config.h"
+#include "Frame.h"
 #include "LogManager.h"
+#include "WorldManager.h"
 
+#include <algorithm>  // std::min
+#include <climits>    // INT_MAX
+#include <cstdlib>    // std::rand, std::getenv
 #include <locale>
 
 namespace zk {
+
+namespace {
+
+// sf::Text widens every glyph quad by one pixel of the page's transparent margin.
+const float GLYPH_PADDING = 1.0f;
+// Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
+// page: a quad sampling only there shows its vertex colour unchanged.
+const float WHITE_TEXEL = 1.0f;
+
+}  // namespace
 
 float charWidth() {
     DisplayManager &display = DisplayManager::getInstance();
@@ -72,7 +87,16 @@ DisplayManager::DisplayManager()
       window_vertical_chars(0),
       p_rectangle(nullptr),
       window_background_color(sf::Color::Black),
-      p_text(nullptr) {
+      p_text(nullptr),
+      shake_duration(0),
+      shake_scale_x(0),
+      shake_scale_y(0),
+      shake_x(0),
+      shake_y(0),
+      has_preset_background(false),
+      preset_background(BLACK),
+      batch_cells(false),
+      char_codes() {
     setType("DisplayManager");
 }
 
@@ -91,11 +115,15 @@ int DisplayManager::startUp() {
         log.writeLog("DisplayManager::startUp(): Already started.");
         return 0;
     }
+    // A failed earlier start-up may have left a window behind.
+    releaseWindow();
+
     Config &config = Config::getInstance();
     window_horizontal_pixels = config.getWindowHorizontalPixels();
     window_vertical_pixels = config.getWindowVerticalPixels();
     window_horizontal_chars = config.getWindowHorizontalChars();
     window_vertical_chars = config.getWindowVerticalChars();
+    shake_duration = shake_scale_x = shake_scale_y = shake_x = shake_y = 0;
 
     if (config.getHeadless()) {
         log.writeLog(1, "DisplayManager::startUp(): not doing graphics since in headless mode.");
@@ -116,6 +144,13 @@ int DisplayManager::startUp() {
             window_horizontal_pixels, window_vertical_pixels, window_horizontal_chars, window_vertical_chars);
         return -1;
     }
+#if defined(__linux__)
+    // Without an X display SFML aborts the whole program instead of failing to create the window.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+        return -1;
+    }
+#endif
 
     p_window = new sf::RenderWindow(sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
                                     sf::String(config.getWindowTitle(), std::locale()),
@@ -137,15 +172,42 @@ int DisplayManager::startUp() {
     p_text->setFont(font);
     p_text->setStyle(sf::Text::Bold);
     float size = std::min(charWidth(), charHeight()) * config.getFontScale();
-    p_text->setCharacterSize(size > 0 && size < 1000 ? static_cast<unsigned>(size) : 1);
-    setBackgroundColor(config.getWindowBackgroundColor());
+    // A negative or absurd scale must not become an enormous glyph size.
+    p_text->setCharacterSize(size >= 1 && size < 1000 ? static_cast<unsigned>(size) : 1);
+
+    // The codes sf::Text would show for each char, and the glyphs fetched for the new font.
+    for (int c = 0; c < 256; c++) {
+        sf::String one(static_cast<char>(c), std::locale());
+        char_codes[c] = one.isEmpty() ? 0 : one[0];
+        glyphs[c] = CellGlyph();
+    }
+    // Cells are batched into one textured vertex array, their backgrounds sampling the white corner
+    // SFML reserves in each glyph page; a font page without it is drawn cell by cell instead.
+    // sf::Text fetches these two first; doing the same lays the glyph page out as it would.
+    font.getGlyph(L'x', p_text->getCharacterSize(), true);
+    font.getGlyph(L' ', p_text->getCharacterSize(), true);
+    sf::Image page = font.getTexture(p_text->getCharacterSize()).copyToImage();
+    batch_cells = page.getSize().x >= 2 && page.getSize().y >= 2;
+    for (unsigned x = 0; batch_cells && x < 2; x++) {
+        for (unsigned y = 0; y < 2; y++) batch_cells = batch_cells && page.getPixel(x, y) == sf::Color::White;
+    }
+    if (!batch_cells) {
+        log.writeLog(
+            1,
+            "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
+    }
+    cell_vertices.clear();
+
+    Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
+    setBackgroundColor(background);
+    has_preset_background = false;
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
     return 0;
 }
 
-void DisplayManager::shutDown() {
+void DisplayManager::releaseWindow() {
     if (p_window) {
         p_window->close();
         delete p_window;
@@ -155,6 +217,11 @@ void DisplayManager::shutDown() {
     p_text = nullptr;
     delete p_rectangle;
     p_rectangle = nullptr;
+    cell_vertices.clear();
+}
+
+void DisplayManager::shutDown() {
+    releaseWindow();
     Manager::shutDown();
     LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
@@ -164,13 +231,137 @@ bool DisplayManager::drawingReady() const {
         LogManager::getInstance().writeLog("%s not started!", getType().c_str());
         return false;
     }
-    return p_window != nullptr;
+    return !Config::getInstance().getHeadless() && p_window != nullptr;
+}
+
+int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
+    if (!drawingReady()) return -1;
+    // colorToRGB leaves CUSTOM and invalid colours alone: they draw in white.
+    unsigned char r = 255, g = 255, b = 255;
+    colorToRGB(color, r, g, b);
+    return drawCh(world_pos, ch, r, g, b);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
+    if (!drawingReady()) return -1;
+    Vector pixel_pos = spacesToPixels(worldToView(world_pos));
+    if (!batch_cells) {
+        drawCellAlone(pixel_pos, ch, sf::Color(r, g, b, 255));
+        return 0;
+    }
+
+    // The background sits a tenth of a cell left and a fifth down from the text, where the font puts
+    // the glyph; it does not shake.
+    float cell_width = charWidth();
+    float cell_height = charHeight();
+    float rect_x = pixel_pos.getX() - cell_width / 10;
+    float rect_y = pixel_pos.getY() + cell_height / 5;
+    appendQuad(rect_x, rect_y, rect_x + cell_width, rect_y + cell_height, window_background_color,
+               WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL);
+
+    const CellGlyph &glyph = glyphOf(ch);
+    if (!glyph.blank) {
+        float text_x = pixel_pos.getX() + shake_x;
+        float text_y = pixel_pos.getY() + shake_y;
+        appendQuad(text_x + glyph.left, text_y + glyph.top, text_x + glyph.right, text_y + glyph.bottom,
+                   sf::Color(r, g, b, 255), glyph.u1, glyph.v1, glyph.u2, glyph.v2);
+    }
+    return 0;
+}
+
+const DisplayManager::CellGlyph &DisplayManager::glyphOf(char ch) {
+    CellGlyph &cell = glyphs[static_cast<unsigned char>(ch)];
+    if (cell.known) return cell;
+    cell.known = true;
+    sf::Uint32 code = char_codes[static_cast<unsigned char>(ch)];
+    // sf::Text makes no quad for these.
+    if (code == ' ' || code == '\n' || code == '\t' || code == '\r') return cell;
+
+    // A lone character as sf::Text lays it out: pen at (0, character size), no kerning before it,
+    // the quad one padding pixel wider than the glyph on every side. The sums keep sf::Text's order
+    // so that the vertices come out bit for bit the same.
+    unsigned size = p_text->getCharacterSize();
+    const sf::Glyph &glyph = font.getGlyph(code, size, true);
+    float pen_x = 0.f;
+    float pen_y = static_cast<float>(size);
+    cell.left = pen_x + (glyph.bounds.left - GLYPH_PADDING);
+    cell.top = pen_y + (glyph.bounds.top - GLYPH_PADDING);
+    cell.right = pen_x + (glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING);
+    cell.bottom = pen_y + (glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING);
+    cell.u1 = static_cast<float>(glyph.textureRect.left) - GLYPH_PADDING;
+    cell.v1 = static_cast<float>(glyph.textureRect.top) - GLYPH_PADDING;
+    cell.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + GLYPH_PADDING;
+    cell.v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + GLYPH_PADDING;
+    cell.blank = false;
+    return cell;
+}
+
+void DisplayManager::appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1,
+                                float v1, float u2, float v2) {
+    cell_vertices.emplace_back(sf::Vector2f(left, top), color, sf::Vector2f(u1, v1));
+    cell_vertices.emplace_back(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
+    cell_vertices.emplace_back(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
+    cell_vertices.emplace_back(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
+    cell_vertices.emplace_back(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
+    cell_vertices.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
+}
+
+void DisplayManager::drawCellAlone(Vector pixel_pos, char ch, sf::Color color) {
+    p_rectangle->setPosition(pixel_pos.getX() - charWidth() / 10, pixel_pos.getY() + charHeight() / 5);
+    p_window->draw(*p_rectangle);
+    p_text->setString(sf::String(ch, std::locale()));
+    p_text->setPosition(pixel_pos.getX() + shake_x, pixel_pos.getY() + shake_y);
+    p_text->setFillColor(color);
+    p_window->draw(*p_text);
+}
+
+void DisplayManager::flushCells() const {
+    if (cell_vertices.empty() || !p_window || !p_text) return;
+    sf::RenderStates states;
+    // Taken now, after every glyph of the batch was fetched: fetching can grow the page.
+    states.texture = &font.getTexture(p_text->getCharacterSize());
+    p_window->draw(cell_vertices.data(), cell_vertices.size(), sf::Triangles, states);
+    cell_vertices.clear();
+}
+
+int DisplayManager::drawString(Vector world_pos, std::string str, Justification just, Color color) {
+    if (!drawingReady()) return -1;
+    Vector start = world_pos;
+    int length = static_cast<int>(std::min(str.size(), static_cast<size_t>(INT_MAX)));
+    if (just == CENTER_JUSTIFIED) {
+        start.setX(world_pos.getX() - length / 2);
+    } else if (just == RIGHT_JUSTIFIED) {
+        start.setX(world_pos.getX() - length);
+    }
+    for (int i = 0; i < length; i++) {
+        drawCh(Vector(start.getX() + i, start.getY()), str[i], color);
+    }
+    return 0;
+}
+
+int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent) {
+    return frame.draw(world_pos, color, transparent);
 }
 
 int DisplayManager::swapBuffers() {
     if (!drawingReady()) return -1;
+    flushCells();
     p_window->display();
     p_window->clear(window_background_color);
+
+    if (shake_duration > 0) {
+        // Offsets run s + 1, s - 1, ..., 1 - s for an amplitude s; long long keeps s + 1 from overflowing.
+        long long span_x = static_cast<long long>(shake_scale_x) + 1;
+        long long span_y = static_cast<long long>(shake_scale_y) + 1;
+        long long r_x = std::rand();
+        long long r_y = std::rand();
+        shake_x = static_cast<int>(span_x - 2 * (r_x % span_x));
+        shake_y = static_cast<int>(span_y - 2 * (r_y % span_y));
+        shake_duration = std::max(0, shake_duration - 1);
+    } else {
+        shake_x = 0;
+        shake_y = 0;
+    }
     return 0;
 }
 
@@ -178,7 +369,34 @@ bool DisplayManager::setBackgroundColor(Color new_color) {
     if (Config::getInstance().getHeadless()) return false;
     window_background_color = colorToSFML(new_color);
     if (p_rectangle) p_rectangle->setFillColor(window_background_color);
+    if (!isStarted()) {
+        has_preset_background = true;
+        preset_background = new_color;
+    }
     return true;
+}
+
+int DisplayManager::shake(int scale_x, int scale_y, int duration, bool add) {
+    long long new_x = scale_x;
+    long long new_y = scale_y;
+    long long new_duration = duration;
+    if (add) {
+        new_x += shake_scale_x;
+        new_y += shake_scale_y;
+        new_duration += shake_duration;
+    }
+    // Negative amplitudes would make the offsets a modulo by zero or less.
+    if (new_x < 0 || new_y < 0 || new_duration < 0 || new_x >= INT_MAX || new_y >= INT_MAX ||
+        new_duration > INT_MAX) {
+        LogManager::getInstance().writeLog(
+            "DisplayManager::shake(): Error! amplitudes (%lld, %lld) and duration %lld out of range.", new_x,
+            new_y, new_duration);
+        return -1;
+    }
+    shake_scale_x = static_cast<int>(new_x);
+    shake_scale_y = static_cast<int>(new_y);
+    shake_duration = static_cast<int>(new_duration);
+    return 0;
 }
 
 int DisplayManager::getHorizontal() const { return window_horizontal_chars; }
@@ -189,6 +407,9 @@ int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixel
 
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 
-sf::RenderWindow *DisplayManager::getWindow() const { return p_window; }
+sf::RenderWindow *DisplayManager::getWindow() const {
+    flushCells();
+    return p_window;
+}
 
 }  // namespace zk

@@ -1,25 +1,35 @@
 #pragma once
 
 #include "Color.h"
+#include "Justification.h"
 #include "Manager.h"
 #include "Vector.h"
 
 #include <SFML/Graphics.hpp>
 
+#include <string>
+#include <vector>
+
 namespace zk {
 
-// Width and height of one character cell in pixels. Only meaningful after the display started.
+class Frame;
+
+// Width and height of one character cell in pixels. Only meaningful after the display started
+// (before, they divide 0 by 0).
 float charWidth();
 float charHeight();
-// Converts a position in cells to pixels, and back.
+// Converts a position in cells to pixels.
 Vector spacesToPixels(Vector spaces);
+// Converts a position in pixels to cells.
 Vector pixelsToSpaces(Vector pixels);
-// The SFML colour of an engine colour; CUSTOM and unknown colours give white.
+// The SFML colour of an engine colour; CUSTOM and unknown colours give white (with a log line).
 sf::Color colorToSFML(Color color);
-// The RGB bytes of an engine colour; leaves them untouched for CUSTOM and unknown colours.
+// Writes the RGB bytes of an engine colour; leaves them untouched for CUSTOM and unknown colours.
 void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &b);
 
-// Owns the window and turns character cells into pixels.
+// Owns the window and turns character cells into pixels. Characters drawn during a game-loop turn
+// are collected and reach the window, in drawing order, at swapBuffers (or when getWindow is asked
+// for the window), so what a screenshot shows is what drawing each cell on its own would show.
 class DisplayManager : public Manager {
   public:
     static DisplayManager &getInstance();
@@ -28,21 +38,39 @@ class DisplayManager : public Manager {
     // Opens the window from the configuration (or none in headless mode). Returns 0, or -1 when the
     // window, font or drawing objects cannot be made.
     int startUp() override;
-    // Closes the window.
+    // Closes the window and releases the drawing objects.
     void shutDown() override;
 
-    // Shows what was drawn since the last call and clears the back buffer. Returns 0, or -1 when
-    // there is no window.
+    // Draws ch at a world position in a named colour (CUSTOM and invalid colours draw in white), over
+    // a background-coloured cell. Returns 0, or -1 when not started, headless or windowless.
+    int drawCh(Vector world_pos, char ch, Color color);
+    // Draws ch at a world position in the colour (r, g, b). Returns as the other form.
+    int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
+    // Draws str on one row, placed by just around world_pos. Returns 0, or -1 when not started or
+    // headless; characters that fail to draw do not stop the rest.
+    int drawString(Vector world_pos, std::string str, Justification just, Color color);
+    // Draws frame centred on world_pos, skipping the transparent character. Returns what Frame::draw
+    // returns.
+    int drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent);
+
+    // Shows what was drawn since the last call and clears the back buffer. Returns 0, or -1 when not
+    // started, headless or windowless.
     int swapBuffers();
-    // Sets the colour of empty cells. Returns false in headless mode.
+    // Sets the colour of empty cells; before start-up the colour is kept for the next start-up.
+    // Returns false in headless mode.
     bool setBackgroundColor(Color new_color);
+    // Shakes the characters by up to scale_x, scale_y pixels for the next duration swapBuffers
+    // calls; with add, the values add to the current ones. Returns 0, or -1 (nothing changed) when a
+    // resulting value would be negative or too large.
+    int shake(int scale_x, int scale_y, int duration, bool add = false);
 
     // Size of the character grid, and of the window in pixels.
     int getHorizontal() const;
     int getVertical() const;
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
-    // The window, or null when there is none.
+    // The window, or null when there is none. Characters drawn so far are put into the window
+    // first, so whatever the caller draws lands on top of them.
     sf::RenderWindow *getWindow() const;
 
   private:
@@ -50,7 +78,22 @@ class DisplayManager : public Manager {
     DisplayManager(const DisplayManager &) = delete;
     DisplayManager &operator=(const DisplayManager &) = delete;
 
+    // A glyph as sf::Text lays out a lone character: quad corners relative to the text position and
+    // texture corners, in pixels.
+    struct CellGlyph {
+        bool known = false;
+        bool blank = true;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+    };
+
     bool drawingReady() const;
+    void releaseWindow();
+    const CellGlyph &glyphOf(char ch);
+    void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
+                    float u2, float v2);
+    void drawCellAlone(Vector pixel_pos, char ch, sf::Color color);
+    void flushCells() const;
 
     sf::Font font;
     sf::RenderWindow *p_window;
@@ -61,6 +104,21 @@ class DisplayManager : public Manager {
     sf::RectangleShape *p_rectangle;
     sf::Color window_background_color;
     sf::Text *p_text;
+    int shake_duration;
+    int shake_scale_x;
+    int shake_scale_y;
+    int shake_x;
+    int shake_y;
+
+    // A colour set before start-up wins over the configured one at the next start-up.
+    bool has_preset_background;
+    Color preset_background;
+    // Cells of the current turn as triangles (two per background, two per glyph) in drawing order,
+    // textured from the font's page; backgrounds sample its opaque white corner.
+    bool batch_cells;
+    mutable std::vector<sf::Vertex> cell_vertices;
+    CellGlyph glyphs[256];
+    sf::Uint32 char_codes[256];
 };
 
 }  // namespace zk

@@ -2,7 +2,14 @@
 
 #include "Manager.h"
 
+#include <string>
+
 namespace zk {
+
+class Sprite;
+
+// Most sprites loaded at once.
+const int MAX_SPRITES = 1000;
 
 // Loads and owns the sprites, sounds and music that games use by label.
 class ResourceManager : public Manager {
@@ -14,11 +21,15 @@ class ResourceManager : public Manager {
     // Releases every loaded resource.
     void shutDown() override;
 
+    // The first loaded sprite labelled label, or null (with a warning) when there is none.
+    Sprite *getSprite(std::string label) const;
+
   private:
     ResourceManager();
     ResourceManager(const ResourceManager &) = delete;
     ResourceManager &operator=(const ResourceManager &) = delete;
 
+    Sprite *sprite[MAX_SPRITES];
     int sprite_count;
     int sound_count;
     int music_count;

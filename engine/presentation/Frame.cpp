@@ -1,0 +1,51 @@
+#include "Frame.h"
+
+#include "DisplayManager.h"
+#include "LogManager.h"
+
+namespace zk {
+
+Frame::Frame() : width(0), height(0) {}
+
+Frame::Frame(int new_width, int new_height, std::string new_frame_str)
+    : width(new_width), height(new_height), frame_str(new_frame_str) {}
+
+int Frame::getWidth() const { return width; }
+
+void Frame::setWidth(int new_width) { width = new_width; }
+
+int Frame::getHeight() const { return height; }
+
+void Frame::setHeight(int new_height) { height = new_height; }
+
+std::string Frame::getString() const { return frame_str; }
+
+void Frame::setString(std::string new_frame_str) { frame_str = new_frame_str; }
+
+int Frame::draw(Vector position, Color color, char transparent) const {
+    if (frame_str.empty()) return 0;
+    // The size is stored unchecked: a string too short for it must not be read past its end.
+    long long needed = static_cast<long long>(width) * height;
+    if (width < 0 || height < 0 || needed > static_cast<long long>(frame_str.size())) {
+        LogManager::getInstance().writeLog(
+            "Frame::draw(): Error! frame of %d x %d needs %lld characters but holds %d.", width, height,
+            needed, static_cast<int>(frame_str.size()));
+        return -1;
+    }
+
+    // Centred on position: an odd width puts the middle column on it, an even one half a cell off.
+    float x_offset = (width - 1) / 2.0f;
+    float y_offset = (height - 1) / 2.0f;
+    DisplayManager &display = DisplayManager::getInstance();
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            char ch = frame_str[static_cast<size_t>(y) * width + x];
+            if (transparent != 0 && ch == transparent) continue;
+            Vector temp_pos(position.getX() + x - x_offset, position.getY() + y - y_offset);
+            if (display.drawCh(temp_pos, ch, color) != 0) return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace zk

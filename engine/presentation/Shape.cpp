@@ -1,0 +1,151 @@
+#include "Shape.h"
+
+#include "Config.h"
+#include "DisplayManager.h"
+#include "LogManager.h"
+#include "WorldManager.h"
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <algorithm>  // std::min
+
+namespace zk {
+
+namespace {
+
+// Every shape is drawn through this one polygon, reconfigured each time.
+sf::CircleShape &sharedPolygon() {
+    static sf::CircleShape polygon(0, 30);
+    return polygon;
+}
+
+// The cell's smaller side in whole pixels. Before the display has started its counts are 0, so the
+// configured window stands in for it rather than a division by zero.
+float wholeCellSide() {
+    DisplayManager &display = DisplayManager::getInstance();
+    if (display.getHorizontal() > 0 && display.getVertical() > 0) {
+        return static_cast<float>(static_cast<int>(std::min(charWidth(), charHeight())));
+    }
+    Config &config = Config::getInstance();
+    if (config.getWindowHorizontalChars() <= 0 || config.getWindowVerticalChars() <= 0) return 0;
+    float width = static_cast<float>(config.getWindowHorizontalPixels()) / config.getWindowHorizontalChars();
+    float height = static_cast<float>(config.getWindowVerticalPixels()) / config.getWindowVerticalChars();
+    return static_cast<float>(static_cast<int>(std::min(width, height)));
+}
+
+}  // namespace
+
+Shape::Shape()
+    : color(WHITE),
+      r(255),
+      g(255),
+      b(255),
+      type(CIRCLE),
+      size(wholeCellSide() * Config::getInstance().getFontScale()),
+      opacity(255) {}
+
+Color Shape::getColor() const { return color; }
+
+void Shape::setColor(Color new_color) { color = new_color; }
+
+void Shape::setColor(unsigned char new_r, unsigned char new_g, unsigned char new_b) {
+    color = CUSTOM;
+    r = new_r;
+    g = new_g;
+    b = new_b;
+}
+
+unsigned char Shape::getR() const { return r; }
+
+unsigned char Shape::getG() const { return g; }
+
+unsigned char Shape::getB() const { return b; }
+
+unsigned char Shape::getOpacity() const { return opacity; }
+
+void Shape::setOpacity(unsigned char new_opacity) { opacity = new_opacity; }
+
+float Shape::getSize() const { return size; }
+
+void Shape::setSize(float new_size) { size = new_size; }
+
+ShapeType Shape::getType() const { return type; }
+
+int Shape::setType(ShapeType new_type) {
+    if (new_type < UNDEFINED_SHAPE || new_type > TRIANGLE) {
+        LogManager::getInstance().writeLog("Shape::setType(): Unknown shape type %d. Ignoring.",
+                                           static_cast<int>(new_type));
+        return -1;
+    }
+    type = new_type;
+    return 0;
+}
+
+int Shape::getPointCount() const {
+    switch (type) {
+        case CIRCLE:
+            // Written so that a NaN size lands on 3 instead of an undefined conversion.
+            if (!(size >= 3)) return 3;
+            if (size > 10) return 10;
+            return static_cast<int>(size);
+        case SQUARE: return 4;
+        case TRIANGLE: return 3;
+        default: return 0;
+    }
+}
+
+int Shape::draw(Vector world_pos) {
+    LogManager &log = LogManager::getInstance();
+    // Asking for the window also puts the characters drawn so far under the shape.
+    sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+    if (!p_window) {
+        log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
+        return -1;
+    }
+    if (type != CIRCLE && type != SQUARE && type != TRIANGLE) return 0;
+    Vector pixel_pos = spacesToPixels(worldToView(world_pos));
+
+    sf::CircleShape &polygon = sharedPolygon();
+    if (color != CUSTOM) colorToRGB(color, r, g, b);
+    polygon.setFillColor(sf::Color(r, g, b, opacity));
+    polygon.setPointCount(getPointCount());
+    float s = size;
+    switch (type) {
+        case CIRCLE:
+            polygon.setRadius(s);
+            polygon.setRotation(0);
+            polygon.setPosition(pixel_pos.getX() - s / 2, pixel_pos.getY() - s / 2);
+            break;
+        case SQUARE: {
+            float font_scale = Config::getInstance().getFontScale();
+            if (!(font_scale > 0)) {
+                log.writeLog("Shape::draw(): Error! font_scale %.2f cannot size a square.", font_scale);
+                return -1;
+            }
+            polygon.setRadius(s / font_scale);
+            polygon.setRotation(45);
+            polygon.setPosition(pixel_pos.getX() + s / 2, pixel_pos.getY() - s / 1.75f);
+            break;
+        }
+        default:
+            polygon.setRadius(s / 2);
+            polygon.setRotation(0);
+            polygon.setPosition(pixel_pos.getX() - s / 2, pixel_pos.getY() - s / 2);
+            break;
+    }
+    log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel_pos.getX(), pixel_pos.getY());
+    p_window->draw(polygon);
+    return 0;
+}
+
+std::string toString(const Shape &shape) {
+    switch (shape.getType()) {
+        case CIRCLE: return "circle";
+        case SQUARE: return "square";
+        case TRIANGLE: return "triangle";
+        default: return "undefined";
+    }
+}
+
+}  // namespace zk

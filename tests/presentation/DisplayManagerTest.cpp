@@ -1,0 +1,142 @@
+#include "DisplayManager.h"
+
+#include "Config.h"
+#include "LogManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The display started headless with the default 1024x768 window of 80x24 cells, and the log.
+class HeadlessDisplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::useHeadlessConfig();
+        zk::Config::getInstance().loadConfig();
+        ASSERT_EQ(0, zk::LogManager::getInstance().startUp());
+        zk::LogManager::getInstance().setFlush(true);
+        zk::LogManager::getInstance().setLogLevel(5);
+    }
+    void TearDown() override {
+        display.shutDown();
+        zk::LogManager::getInstance().setLogLevel(0);
+        zk::LogManager::getInstance().shutDown();
+    }
+    std::vector<std::string> log() { return zktest::logMessages("zelkor.log"); }
+
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+};
+
+}  // namespace
+
+TEST_F(HeadlessDisplay, DrawingBeforeStartUpLogsNotStarted) {
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', zk::RED));
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', 1, 2, 3));
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "AB", zk::LEFT_JUSTIFIED, zk::RED));
+    EXPECT_EQ(-1, display.swapBuffers());
+    int not_started = 0;
+    for (const std::string &line : log()) not_started += line == "DisplayManager not started!";
+    EXPECT_EQ(4, not_started);
+}
+
+TEST_F(HeadlessDisplay, StartsWithoutWindowAndRefusesToDraw) {
+    ASSERT_EQ(0, display.startUp());
+    EXPECT_TRUE(display.isStarted());
+    EXPECT_EQ(nullptr, display.getWindow());
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', zk::RED));
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', 1, 2, 3));
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "AB", zk::CENTER_JUSTIFIED, zk::RED));
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "", zk::LEFT_JUSTIFIED, zk::RED));
+    EXPECT_EQ(-1, display.swapBuffers());
+    EXPECT_FALSE(display.setBackgroundColor(zk::BLUE));
+    display.shutDown();
+    std::vector<std::string> lines = log();
+    EXPECT_TRUE(
+        zktest::contains(lines, "DisplayManager::startUp(): not doing graphics since in headless mode."));
+    EXPECT_TRUE(zktest::contains(lines, "DisplayManager::startUp(): successfully started."));
+    EXPECT_TRUE(zktest::contains(lines, "DisplayManager::shutDown(): successfully stopped."));
+    // Headless drawing fails silently.
+    EXPECT_FALSE(zktest::contains(lines, "DisplayManager not started!"));
+}
+
+TEST_F(HeadlessDisplay, SecondStartUpSaysAlreadyStarted) {
+    ASSERT_EQ(0, display.startUp());
+    EXPECT_EQ(0, display.startUp());
+    EXPECT_TRUE(zktest::contains(log(), "DisplayManager::startUp(): Already started."));
+}
+
+TEST_F(HeadlessDisplay, CellGeometryOfTheDefaultGrid) {
+    ASSERT_EQ(0, display.startUp());
+    EXPECT_EQ(80, display.getHorizontal());
+    EXPECT_EQ(24, display.getVertical());
+    EXPECT_EQ(1024, display.getHorizontalPixels());
+    EXPECT_EQ(768, display.getVerticalPixels());
+    EXPECT_FLOAT_EQ(12.8f, zk::charWidth());
+    EXPECT_FLOAT_EQ(32.0f, zk::charHeight());
+
+    zk::Vector text = zk::spacesToPixels(zk::Vector(2, 3));
+    EXPECT_FLOAT_EQ(25.6f, text.getX());
+    EXPECT_FLOAT_EQ(96.0f, text.getY());
+    // The background rectangle sits a tenth of a cell left and a fifth of a cell down.
+    EXPECT_FLOAT_EQ(24.32f, text.getX() - zk::charWidth() / 10);
+    EXPECT_FLOAT_EQ(102.4f, text.getY() + zk::charHeight() / 5);
+}
+
+TEST_F(HeadlessDisplay, PixelsToSpacesUndoesSpacesToPixels) {
+    ASSERT_EQ(0, display.startUp());
+    for (zk::Vector cells :
+         {zk::Vector(0, 0), zk::Vector(2, 3), zk::Vector(79.5f, 23.25f), zk::Vector(-4, 7)}) {
+        zk::Vector back = zk::pixelsToSpaces(zk::spacesToPixels(cells));
+        EXPECT_NEAR(cells.getX(), back.getX(), 1e-4);
+        EXPECT_NEAR(cells.getY(), back.getY(), 1e-4);
+    }
+    zk::LogManager::getInstance().setLogLevel(30);
+    zk::spacesToPixels(zk::Vector(1, 2));
+    zk::pixelsToSpaces(zk::Vector(64, 96));
+    std::vector<std::string> lines = log();
+    EXPECT_TRUE(zktest::contains(lines, "spacesToPixels(int): spaces (1.00,2.00) = pixels (12.80,64.00)"));
+    EXPECT_TRUE(zktest::contains(lines, "pixelsToSpaces(): pixels (64.00,96.00) = spaces (5.00,3.00)"));
+}
+
+TEST(Colors, NamedColoursAndTheirBytes) {
+    struct Case {
+        zk::Color color;
+        sf::Color sfml;
+    };
+    const Case cases[] = {
+        {zk::BLACK, sf::Color::Black},   {zk::RED, sf::Color::Red},     {zk::GREEN, sf::Color::Green},
+        {zk::YELLOW, sf::Color::Yellow}, {zk::BLUE, sf::Color::Blue},   {zk::MAGENTA, sf::Color::Magenta},
+        {zk::CYAN, sf::Color::Cyan},     {zk::WHITE, sf::Color::White},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.sfml, zk::colorToSFML(c.color)) << c.color;
+        unsigned char r = 1, g = 2, b = 3;
+        zk::colorToRGB(c.color, r, g, b);
+        EXPECT_EQ(c.sfml, sf::Color(r, g, b)) << c.color;
+    }
+}
+
+TEST_F(HeadlessDisplay, CustomAndUnknownColoursGiveWhiteWithALogLine) {
+    EXPECT_EQ(sf::Color::White, zk::colorToSFML(zk::CUSTOM));
+    EXPECT_EQ(sf::Color::White, zk::colorToSFML(static_cast<zk::Color>(-1)));
+    EXPECT_EQ(sf::Color::White, zk::colorToSFML(static_cast<zk::Color>(9)));
+    unsigned char r = 1, g = 2, b = 3;
+    zk::colorToRGB(zk::CUSTOM, r, g, b);
+    zk::colorToRGB(static_cast<zk::Color>(9), r, g, b);
+    EXPECT_EQ(sf::Color(1, 2, 3), sf::Color(r, g, b));
+    std::vector<std::string> lines = log();
+    EXPECT_TRUE(zktest::contains(lines, "colorToSFML(): Color is CUSTOM."));
+    EXPECT_TRUE(zktest::contains(lines, "colorToSFML(): Color -1 not supported."));
+    EXPECT_TRUE(zktest::contains(lines, "colorToSFML(): Color 9 not supported."));
+    EXPECT_TRUE(zktest::contains(lines, "colorToRGB(): Color 9 not supported."));
+}
+
+TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
+    EXPECT_EQ(0, display.shake(2, 3, 4));
+    EXPECT_EQ(0, display.shake(1, 1, 1, true));
+    EXPECT_EQ(-1, display.shake(-4, 0, 1, true));
+    EXPECT_EQ(-1, display.shake(0, 0, -1));
+    EXPECT_EQ(-1, display.shake(2147483647, 0, 1, true));
+    EXPECT_EQ(0, display.shake(0, 0, 0));
+}
