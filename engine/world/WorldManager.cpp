@@ -307,7 +307,9 @@ void WorldManager::update() {
             Vector new_pos = p_o->predictPosition();
             if (new_pos != p_o->getPosition()) moveObject(p_o, new_pos);
             if (watch.wasDestroyed(p_o)) continue;
-            // TODO(path following): the object's path-following step runs here, before acceleration.
+            // After the move, so a node is snapped onto from where the object actually got to.
+            p_o->followPath();
+            if (watch.wasDestroyed(p_o)) continue;
             p_o->applyAcceleration();
         }
     }
