@@ -79,8 +79,7 @@ def main():
         "                                   ",
         "     P - play        Q - quit      ",
     ]
-    blink = title[:8] + [" " * len(title[0])]
-    write_sprite("gamestart.txt", [title, blink], "yellow", slowdown=15)
+    write_sprite("gamestart.txt", [title], "yellow")
 
     # The game-over screen lasts one step per frame: 60 frames, about two seconds.
     over = [
@@ -95,7 +94,7 @@ def main():
         # The words fall in from above during the first frames, then stand still.
         drop = max(0, 4 - i // 3)
         rows = [" " * len(over[0])] * drop + over
-        frames.append(rows[:len(over)] if drop == 0 else (rows[:len(over)]))
+        frames.append(rows[:len(over)])
     write_sprite("gameover.txt", frames, "red")
 
 
