@@ -113,3 +113,10 @@ TEST_F(EnemyWeaponTest, SaucerPressedAgainstAWallStays) {
     EXPECT_EQ(x, p_s->getPosition().getX());
     EXPECT_LT(x, 45);
 }
+
+TEST_F(EnemyWeaponTest, EmptyBoundaryStillPlacesASaucer) {
+    world().setBoundary(zk::Box(zk::Vector(0, 0), 0, 0));
+    Saucer *p_s = new Saucer();
+    EXPECT_EQ(zk::Vector(3, 4), p_s->getPosition());
+    EXPECT_TRUE(wasLogged("Saucer::placeAtStart(): Warning! boundary 0x0 too small."));
+}

@@ -33,6 +33,7 @@ class GameTest : public ::testing::Test {
         symlink(sourcePath("sprites").c_str(), "sprites");
         symlink(sourcePath("sounds").c_str(), "sounds");
         ASSERT_EQ(0, gm().startUp());
+        zk::LogManager::getInstance().setFlush(true);
         gm().setGameOver(false);
         loadGameResources();
     }
@@ -114,6 +115,9 @@ class GameTest : public ::testing::Test {
         }
         return nullptr;
     }
+
+    // Whether the log holds a line with exactly this message.
+    static bool wasLogged(const std::string &text) { return contains(logMessages("zelkor.log"), text); }
 
     int step_count = 1;
 };

@@ -80,9 +80,19 @@ class GameWindowTest : public ::testing::Test {
 
     void launch() {
         std::vector<std::string> env_text = {"ZELKOR_CONFIG=zk-config.txt"};
+        // The OpenGL driver is unloaded when the game closes its window, and the leak checker of a
+        // sanitizer build then cannot tell the driver's leaks from the game's; the headless game
+        // tests check the game's own memory.
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0";
         for (char **p = environ; *p; p++) {
-            if (std::string(*p).rfind("ZELKOR_", 0) != 0) env_text.push_back(*p);
+            std::string entry = *p;
+            if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+                asan = entry + ":detect_leaks=0";
+            } else if (entry.rfind("ZELKOR_", 0) != 0) {
+                env_text.push_back(entry);
+            }
         }
+        env_text.push_back(asan);
         std::vector<char *> env;
         for (std::string &entry : env_text) env.push_back(&entry[0]);
         env.push_back(nullptr);
@@ -182,17 +192,20 @@ TEST_F(GameWindowTest, PlayedThroughStartMazeGameOverAndQuit) {
     // Holding D walks the hero right along the top corridor, out of its start cell (and under the
     // "Health" display, which is drawn above it); S then takes it down the next corridor.
     xdotool("keydown d");
-    pause(1000);
+    pause(2500);  // on to the wall at the corridor's end, however slow the steps
     xdotool("keyup d");
     pause(300);
     sf::Image walked = shot("3-walked");
     EXPECT_EQ(0, countIn(walked, start_cell, cyan)) << "the hero left its start cell";
     xdotool("keydown s");
-    pause(700);
+    const Region next_corridor{100, 130, 230, 260};
+    bool arrived = false;
+    for (int i = 0; i < 20 && !arrived; i++) {
+        pause(300);
+        arrived = countIn(shot("4-down"), next_corridor, cyan) > 30;
+    }
     xdotool("keyup s");
-    pause(300);
-    sf::Image down = shot("4-down");
-    EXPECT_GT(countIn(down, Region{100, 130, 230, 260}, cyan), 30) << "the hero stands in the next corridor";
+    EXPECT_TRUE(arrived) << "the hero stands in the next corridor";
 
     // A left click shoots an arrow at the pointer. The button is held a moment so that a slow step
     // cannot miss it.
