@@ -1,7 +1,9 @@
 // Zelkor: the maze game's entry point. Arguments are ignored.
 
+#include "Game.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Pause.h"
 
 #include <csignal>
 
@@ -15,6 +17,12 @@ int main(int, char **) {
     // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly.
     std::signal(SIGINT, zk::doShutDown);
     std::signal(SIGTERM, zk::doShutDown);
+
+    zk::LogManager::getInstance().setFlush(false);
+    loadGameResources();
+    createStartScreen();
+    // The world owns the pause object.
+    new zk::Pause(zk::Keyboard::F10);
 
     game_manager.run();
     game_manager.shutDown();

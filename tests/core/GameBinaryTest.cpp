@@ -89,7 +89,8 @@ TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
     const std::vector<std::string> banner = {STARS, "** Zelkor version 4.15 **", "** Game engine started **",
                                              STARS};
     const std::vector<std::string> end = {STARS, "** Game engine stopped **"};
-    ASSERT_EQ(banner.size() + end.size(), raw.size());
+    // The game's own lines (its resources, here missing, and the pause object) come in between.
+    ASSERT_GE(raw.size(), banner.size() + end.size());
     const std::regex start_prefix(R"(\d\d:\d\d:\d\d    0 .*)");
     for (size_t i = 0; i < banner.size(); i++) {
         EXPECT_TRUE(std::regex_match(raw[i], start_prefix)) << raw[i];
@@ -98,8 +99,9 @@ TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
     // The run got past step 0 before it stopped.
     const std::regex stop_prefix(R"(\d\d:\d\d:\d\d +[1-9]\d* .*)");
     for (size_t i = 0; i < end.size(); i++) {
-        EXPECT_TRUE(std::regex_match(raw[banner.size() + i], stop_prefix)) << raw[banner.size() + i];
-        EXPECT_EQ(end[i], zktest::message(raw[banner.size() + i]));
+        const std::string &line = raw[raw.size() - end.size() + i];
+        EXPECT_TRUE(std::regex_match(line, stop_prefix)) << line;
+        EXPECT_EQ(end[i], zktest::message(line));
     }
 }
 

@@ -1,0 +1,26 @@
+#include "Reticle.h"
+
+#include "DisplayManager.h"
+#include "EventMouse.h"
+#include "WorldManager.h"
+
+Reticle::Reticle() {
+    setType("Reticle");
+    setSolidness(zk::SPECTRAL);
+    setAltitude(zk::MAX_ALTITUDE);
+    registerInterest(zk::MOUSE_EVENT);
+    zk::Box boundary = zk::WorldManager::getInstance().getBoundary();
+    setPosition(zk::Vector(boundary.getHorizontal() / 2, boundary.getVertical() / 2));
+}
+
+int Reticle::eventHandler(const zk::Event *p_event) {
+    if (p_event->getType() != zk::MOUSE_EVENT) return 0;
+    auto p_mouse = static_cast<const zk::EventMouse *>(p_event);
+    if (p_mouse->getMouseAction() != zk::MOVED) return 0;
+    // The pointer is reported in view cells; the reticle lives in the world.
+    zk::Vector view_corner = zk::WorldManager::getInstance().getView().getCorner();
+    setPosition(p_mouse->getMousePosition() + view_corner);
+    return 1;
+}
+
+int Reticle::draw() { return zk::DisplayManager::getInstance().drawCh(getPosition(), '+', zk::RED); }

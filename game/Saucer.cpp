@@ -1,0 +1,77 @@
+#include "Saucer.h"
+
+#include "EventView.h"
+#include "Hero.h"
+#include "LogManager.h"
+#include "ObjectList.h"
+#include "WorldManager.h"
+
+#include <cstdlib>  // std::rand
+
+Saucer::Saucer() {
+    setSprite("enemy");
+    setType("Enemy");
+    setVelocity(zk::Vector(-0.25f, 0));
+    placeAtStart();
+}
+
+Saucer::~Saucer() {
+    zk::EventView ev("Points", 10, true);
+    zk::WorldManager::getInstance().onEvent(&ev);
+}
+
+int Saucer::eventHandler(const zk::Event *p_event) {
+    if (p_event->getType() == zk::OUT_EVENT) {
+        handleOut();
+        return 1;
+    }
+    if (p_event->getType() == zk::COLLISION_EVENT) {
+        handleCollision(static_cast<const zk::EventCollision *>(p_event));
+        return 1;
+    }
+    return 0;
+}
+
+void Saucer::handleOut() {
+    if (getPosition().getX() >= 0) return;
+    placeAtStart();
+    new Saucer();
+}
+
+void Saucer::handleCollision(const zk::EventCollision *p_collision_event) {
+    zk::Object *p_o1 = p_collision_event->getObject1();
+    zk::Object *p_o2 = p_collision_event->getObject2();
+    if (!p_o1 || !p_o2) return;
+    if (p_o1->getType() == "Enemy" && p_o2->getType() == "Enemy") return;
+    if (p_o1->getType() == "Arrow" || p_o2->getType() == "Arrow") new Saucer();
+    if (p_o1->getType() == "Hero" || p_o2->getType() == "Hero") {
+        zk::WorldManager &world = zk::WorldManager::getInstance();
+        zk::EventView ev("Health", -1, true);
+        world.onEvent(&ev);
+        Hero *p_hero = dynamic_cast<Hero *>(p_o1->getType() == "Hero" ? p_o1 : p_o2);
+        if (p_hero) {
+            p_hero->reduceHealth();
+            if (p_hero->getHealth() == 0) world.markForDelete(p_hero);
+        }
+        world.markForDelete(this);
+    }
+}
+
+void Saucer::placeAtStart() {
+    zk::WorldManager &world = zk::WorldManager::getInstance();
+    int w = static_cast<int>(world.getBoundary().getHorizontal());
+    int h = static_cast<int>(world.getBoundary().getVertical());
+    int r1 = std::rand();
+    int r2 = std::rand();
+    // A world too small for the usual spread still gets its saucers, just without the spread.
+    if (w <= 0 || h <= 4)
+        zk::LogManager::getInstance().writeLog("Saucer::placeAtStart(): Warning! boundary %dx%d too small.",
+                                               w, h);
+    zk::Vector temp_pos(w + (w > 0 ? r1 % w : 0) + 3, (h > 4 ? r2 % (h - 4) : 0) + 4);
+    zk::ObjectList collision_list = world.getCollisions(this, temp_pos);
+    while (!collision_list.isEmpty()) {
+        temp_pos = temp_pos + zk::Vector(1, 0);
+        collision_list = world.getCollisions(this, temp_pos);
+    }
+    world.moveObject(this, temp_pos);
+}

@@ -1,0 +1,6 @@
+#include "Wall.h"
+
+Wall::Wall() {
+    setSprite("wall");
+    setType("Wall");
+}

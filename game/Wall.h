@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Object.h"
+
+// A block of the maze: HARD, sprite "wall", type "Wall".
+class Wall : public zk::Object {
+  public:
+    Wall();
+};

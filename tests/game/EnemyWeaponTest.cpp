@@ -1,0 +1,122 @@
+// Saucers and the hero's weapons: placement, kills and the saucer count rules.
+
+#include "GameFixture.h"
+
+#include "Arrow.h"
+#include "Saucer.h"
+#include "Spell.h"
+#include "Sword.h"
+#include "Wall.h"
+
+using zktest::GameTest;
+
+namespace {
+
+class EnemyWeaponTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        world().setBoundary(zk::Box(zk::Vector(0, 0), 80, 40));
+    }
+    // A saucer standing still at where.
+    static Saucer *saucerAt(zk::Vector where) {
+        Saucer *p_s = new Saucer();
+        p_s->setVelocity(zk::Vector(0, 0));
+        p_s->setPosition(where);
+        return p_s;
+    }
+};
+
+}  // namespace
+
+TEST_F(EnemyWeaponTest, NewSaucersStandBeyondTheRightEdgeOnFreeSpots) {
+    for (int i = 0; i < 40; i++) new Saucer();
+    for (zk::Object *p_s : all("Enemy")) {
+        EXPECT_GE(p_s->getPosition().getX(), 83);
+        EXPECT_GE(p_s->getPosition().getY(), 4);
+        EXPECT_LE(p_s->getPosition().getY(), 39);
+        EXPECT_EQ(0, world().getCollisions(p_s, p_s->getPosition()).getCount());
+        EXPECT_EQ(zk::Vector(-0.25f, 0), p_s->getVelocity());
+    }
+}
+
+TEST_F(EnemyWeaponTest, ArrowKillIsReplacedSwordAndSpellKillsAreNot) {
+    saucerAt(zk::Vector(20, 10));
+    Arrow *p_arrow = new Arrow(zk::Vector(7, 10));
+    EXPECT_EQ(-1, world().moveObject(p_arrow, zk::Vector(17, 10)));
+    step();
+    EXPECT_EQ(1, count("Enemy"));
+    EXPECT_EQ(0, count("Arrow"));
+    zk::Object *p_new = all("Enemy")[0];
+    EXPECT_GE(p_new->getPosition().getX(), 83 - 0.25f);
+
+    // A sword kills the saucer that drifts onto it, and goes with it.
+    p_new->setPosition(zk::Vector(30, 20));
+    new Sword(zk::Vector(20, 20), zk::Vector(1, 0));
+    world().moveObject(p_new, zk::Vector(24, 20));
+    step();
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_EQ(0, count("Sword"));
+
+    // A spell crossing three saucers kills them all and flies on.
+    saucerAt(zk::Vector(20, 30));
+    saucerAt(zk::Vector(30, 30));
+    saucerAt(zk::Vector(40, 30));
+    Spell *p_spell = new Spell(zk::Vector(7, 30));
+    p_spell->setVelocity(zk::Vector(1, 0));
+    step(29);
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_EQ(1, count("Spell"));
+    step();
+    EXPECT_EQ(0, count("Spell")) << "a spell lives 30 steps";
+}
+
+TEST_F(EnemyWeaponTest, EscapePastTheLeftEdgeBringsACompanion) {
+    Saucer *p_s = saucerAt(zk::Vector(1, 10));
+    world().moveObject(p_s, zk::Vector(-3, 10));
+    EXPECT_EQ(2, count("Enemy"));
+    EXPECT_GE(p_s->getPosition().getX(), 83);
+    EXPECT_GE(p_s->getPosition().getY(), 4);
+    EXPECT_LE(p_s->getPosition().getY(), 39);
+}
+
+TEST_F(EnemyWeaponTest, ArrowAgainstAWallLingersThenGoes) {
+    Wall *p_wall = new Wall();
+    p_wall->setPosition(zk::Vector(30, 10));
+    Arrow *p_arrow = new Arrow(zk::Vector(7, 10));
+    p_arrow->setVelocity(zk::Vector(1, 0));
+    // Each step against the wall adds a registration, so the countdown speeds up.
+    step(20);
+    ASSERT_EQ(1, count("Arrow")) << "stuck against the wall, counting down";
+    EXPECT_EQ(23, p_arrow->getPosition().getX());
+    step(20);
+    EXPECT_EQ(0, count("Arrow"));
+    EXPECT_EQ(1, count("Wall"));
+}
+
+TEST_F(EnemyWeaponTest, ArrowOnAFreeRowLeavesTheWorld) {
+    Arrow *p_arrow = new Arrow(zk::Vector(60, 10));
+    p_arrow->setVelocity(zk::Vector(1, 0));
+    step(20);
+    EXPECT_EQ(0, count("Arrow"));
+}
+
+TEST_F(EnemyWeaponTest, SaucerPressedAgainstAWallStays) {
+    Wall *p_wall = new Wall();
+    p_wall->setPosition(zk::Vector(30, 10));
+    Saucer *p_s = new Saucer();
+    p_s->setPosition(zk::Vector(45, 10));
+    step(100);
+    EXPECT_EQ(1, count("Enemy"));
+    float x = p_s->getPosition().getX();
+    step(10);
+    EXPECT_EQ(x, p_s->getPosition().getX());
+    EXPECT_LT(x, 45);
+}
+
+TEST_F(EnemyWeaponTest, EmptyBoundaryStillPlacesASaucer) {
+    world().setBoundary(zk::Box(zk::Vector(0, 0), 0, 0));
+    Saucer *p_s = new Saucer();
+    EXPECT_EQ(zk::Vector(3, 4), p_s->getPosition());
+    EXPECT_TRUE(wasLogged("Saucer::placeAtStart(): Warning! boundary 0x0 too small."));
+}

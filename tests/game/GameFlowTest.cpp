@@ -1,0 +1,275 @@
+// The game played headless through events: starting, quitting, losing, winning, and a walk through
+// the maze to its end.
+
+#include "GameFixture.h"
+
+#include "GameOver.h"
+#include "GameStart.h"
+#include "GameoverTrigger.h"
+#include "Hero.h"
+#include "Reticle.h"
+#include "Saucer.h"
+#include "Wall.h"
+
+#include <algorithm>  // std::min
+
+using zktest::GameTest;
+
+namespace {
+
+const char *const LAYOUT[8] = {"H.WWWWWW", "W..WWW..", "WW..W..W", "WWW...WW",
+                               "WWWW.WWW", "WW...WWW", "W..W.WWW", "..WW...T"};
+
+class GameFlowTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        createStartScreen();
+        p_start = first<GameStart>();
+        ASSERT_NE(nullptr, p_start);
+    }
+    // A game started with P, as the input manager reports the press.
+    Hero *play() {
+        press(zk::Keyboard::P);
+        return first<Hero>();
+    }
+    // Steps until no game-over screen is left (at most two of its lifetimes).
+    void waitOutGameOver() {
+        for (int i = 0; i < 130 && count("GameOver") > 0; i++) step();
+        ASSERT_EQ(0, count("GameOver"));
+    }
+
+    GameStart *p_start = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameFlowTest, StartScreenSettings) {
+    EXPECT_EQ("GameStart", p_start->getType());
+    EXPECT_EQ(zk::CENTER_CENTER, p_start->getLocation());
+    EXPECT_EQ(zk::SPECTRAL, p_start->getSolidness());
+    EXPECT_EQ(zk::MAX_ALTITUDE, p_start->getAltitude());
+    EXPECT_EQ("gamestart", p_start->getAnimation().getName());
+    EXPECT_EQ(1, count("GameStart"));
+}
+
+TEST_F(GameFlowTest, PBuildsTheLevel) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    EXPECT_EQ(zk::Vector(3, 1), p_hero->getPosition());
+    EXPECT_EQ(p_hero, world().getViewFollowing());
+    EXPECT_EQ(zk::Box(zk::Vector(0, 0), 80, 40), world().getBoundary());
+
+    std::vector<zk::Vector> expected_walls;
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x++) {
+            if (LAYOUT[y][x] == 'W') expected_walls.push_back(zk::Vector(1 + 10 * x, 1 + 5 * y));
+        }
+    }
+    std::vector<Wall *> walls = allOf<Wall>();
+    ASSERT_EQ(38u, walls.size());
+    for (const zk::Vector &spot : expected_walls) {
+        int on_spot = 0;
+        for (Wall *p_w : walls) on_spot += p_w->getPosition() == spot;
+        EXPECT_EQ(1, on_spot) << spot.getX() << "," << spot.getY();
+    }
+    for (Wall *p_w : walls) EXPECT_EQ("Wall", p_w->getType());
+
+    std::vector<GameoverTrigger *> ends = allOf<GameoverTrigger>();
+    ASSERT_EQ(1u, ends.size());
+    EXPECT_EQ(zk::Vector(71, 36), ends[0]->getPosition());
+    EXPECT_EQ("(Undefined)", ends[0]->getType());
+    // The hero is built first and the end objective last.
+    EXPECT_LT(p_hero->getId(), walls[0]->getId());
+    for (Wall *p_w : walls) EXPECT_LT(p_w->getId(), ends[0]->getId());
+
+    std::vector<zk::Object *> saucers = all("Enemy");
+    ASSERT_EQ(16u, saucers.size());
+    for (zk::Object *p_s : saucers) {
+        EXPECT_GE(p_s->getPosition().getX(), 83);
+        EXPECT_GE(p_s->getPosition().getY(), 4);
+        EXPECT_LE(p_s->getPosition().getY(), 39);
+        EXPECT_EQ(0, world().getCollisions(p_s, p_s->getPosition()).getCount());
+    }
+
+    EXPECT_EQ(2, count("ViewObject"));
+    zk::ViewObject *p_health = display("Health");
+    zk::ViewObject *p_mana = display("Mana");
+    ASSERT_NE(nullptr, p_health);
+    ASSERT_NE(nullptr, p_mana);
+    EXPECT_EQ(zk::TOP_LEFT, p_health->getLocation());
+    EXPECT_EQ(3, p_health->getValue());
+    EXPECT_EQ(zk::RED, p_health->getColor());
+    EXPECT_EQ(zk::TOP_CENTER, p_mana->getLocation());
+    EXPECT_EQ(10, p_mana->getValue());
+    EXPECT_EQ(zk::BLUE, p_mana->getColor());
+
+    EXPECT_FALSE(p_start->isActive());
+    Reticle *p_reticle = first<Reticle>();
+    ASSERT_NE(nullptr, p_reticle);
+    EXPECT_EQ(zk::Vector(40, 20), p_reticle->getPosition());
+}
+
+TEST_F(GameFlowTest, QOnTheStartScreenEndsTheProgramWhateverTheAction) {
+    for (zk::EventKeyboardAction action : {zk::KEY_PRESSED, zk::KEY_DOWN, zk::KEY_RELEASED}) {
+        gm().setGameOver(false);
+        key(zk::Keyboard::Q, action);
+        EXPECT_TRUE(gm().getGameOver()) << action;
+    }
+    gm().setGameOver(false);
+    key(zk::Keyboard::X, zk::KEY_PRESSED);
+    EXPECT_FALSE(gm().getGameOver());
+    EXPECT_EQ(0, count("Hero"));
+}
+
+TEST_F(GameFlowTest, QDuringPlayEndsTheGameNotTheProgram) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    step(5);
+    // P reaches only the hero now: no second level.
+    press(zk::Keyboard::P);
+    EXPECT_EQ(38, count("Wall"));
+    // Held or released Q does nothing to the hero.
+    key(zk::Keyboard::Q, zk::KEY_DOWN);
+    key(zk::Keyboard::Q, zk::KEY_RELEASED);
+    step();
+    ASSERT_EQ(1, count("Hero"));
+
+    key(zk::Keyboard::Q, zk::KEY_PRESSED);
+    EXPECT_FALSE(gm().getGameOver());
+    step();
+    EXPECT_EQ(0, count("Hero"));
+    EXPECT_EQ(1, count("GameOver"));
+    step();
+    EXPECT_EQ(0, count("Reticle"));
+    GameOver *p_over = first<GameOver>();
+    ASSERT_NE(nullptr, p_over);
+    EXPECT_EQ(zk::CENTER_CENTER, p_over->getLocation());
+
+    waitOutGameOver();
+    step();  // the clean-up's deletions happen at the end of the next step
+    EXPECT_TRUE(p_start->isActive());
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_EQ(0, count("ViewObject"));
+    EXPECT_EQ(38, count("Wall"));
+    EXPECT_EQ(1, static_cast<int>(allOf<GameoverTrigger>().size()));
+    EXPECT_EQ(1, count("GameStart"));
+
+    // And play again: a second level on top of the first.
+    ASSERT_NE(nullptr, play());
+    EXPECT_EQ(76, count("Wall"));
+    EXPECT_EQ(2, static_cast<int>(allOf<GameoverTrigger>().size()));
+}
+
+TEST_F(GameFlowTest, SaucersTouchingTheHeroLowerHealthAndEndTheGame) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    for (int hit = 1; hit <= 3; hit++) {
+        Saucer *p_saucer = new Saucer();
+        // From free space next to the hero onto it.
+        p_saucer->setPosition(zk::Vector(10, 1));
+        EXPECT_EQ(-1, world().moveObject(p_saucer, zk::Vector(6, 1)));
+        EXPECT_EQ(3 - hit, display("Health")->getValue());
+        EXPECT_EQ(3 - hit, p_hero->getHealth());
+        int saucers = count("Enemy");
+        step();
+        EXPECT_EQ(saucers - 1, count("Enemy")) << "the saucer that hit goes";
+        if (hit < 3) {
+            ASSERT_EQ(1, count("Hero"));
+        }
+    }
+    EXPECT_EQ(0, count("Hero"));
+    EXPECT_EQ(1, count("GameOver"));
+    waitOutGameOver();
+    step();
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_EQ(0, count("ViewObject"));
+    EXPECT_TRUE(p_start->isActive());
+}
+
+TEST_F(GameFlowTest, AWinAtTheObjectiveLeavesTheHero) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    p_hero->setPosition(zk::Vector(64, 36));
+    EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(66, 36)));
+    EXPECT_EQ(1, count("GameOver"));
+    step();
+    EXPECT_EQ(0, static_cast<int>(allOf<GameoverTrigger>().size()));
+    waitOutGameOver();
+    step();
+    EXPECT_EQ(1, count("Hero"));
+    EXPECT_EQ(1, count("Reticle"));
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_TRUE(p_start->isActive());
+    EXPECT_TRUE(p_hero->isActive());
+}
+
+// The hero walks the corridor from its cell to the end objective on the keyboard alone. The saucers
+// are sent away first so that chance cannot end the walk.
+TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    world().markForDelete(world().objectsOfType("Enemy"));
+    step();
+
+    struct Leg {
+        zk::Keyboard::Key key;
+        zk::Vector to;
+    };
+    // Down the middle of each corridor: columns at 10c + 1, rows at 5r + 1.
+    const Leg legs[] = {
+        {zk::Keyboard::D, {11, 1}},  {zk::Keyboard::S, {11, 6}},  {zk::Keyboard::D, {21, 6}},
+        {zk::Keyboard::S, {21, 11}}, {zk::Keyboard::D, {31, 11}}, {zk::Keyboard::S, {31, 16}},
+        {zk::Keyboard::D, {41, 16}}, {zk::Keyboard::S, {41, 36}}, {zk::Keyboard::D, {66, 36}},
+    };
+    for (const Leg &leg : legs) {
+        for (int i = 0; i < 200 && p_hero->getPosition() != leg.to && count("GameOver") == 0; i++)
+            hold(leg.key, 1);
+        if (leg.to.getX() == 66) break;
+        ASSERT_EQ(leg.to, p_hero->getPosition());
+    }
+    // The last step of the last leg touches the objective.
+    EXPECT_EQ(1, count("GameOver"));
+    EXPECT_EQ(zk::Vector(65, 36), p_hero->getPosition());
+    waitOutGameOver();
+    step();
+    EXPECT_TRUE(p_start->isActive());
+    EXPECT_EQ(1, count("Hero"));
+}
+
+// Every position the hero can reach from its start by single steps stays inside the empty cells of
+// the maze: the walls close the corridors, also along the world's edges.
+TEST_F(GameFlowTest, NoWayAroundTheMaze) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    world().markForDelete(world().objectsOfType("Enemy"));
+    step();
+    auto index = [](int x, int y) { return y * 81 + x; };
+    std::vector<bool> seen(81 * 41, false);
+    std::vector<std::pair<int, int>> todo = {{3, 1}};
+    seen[index(3, 1)] = true;
+    bool touched_end = false;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        // The cell of the layout that holds this spot (walls reach 5 columns left and 1.5 rows up);
+        // the last column and row reach on to the world's edge.
+        int col = std::min(7, (x + 5) / 10), row = std::min(7, static_cast<int>((y + 1.5f) / 5));
+        EXPECT_NE('W', LAYOUT[row][col]) << x << "," << y;
+        const int moves[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto &m : moves) {
+            int nx = x + m[0], ny = y + m[1];
+            if (nx <= 0 || nx >= 80 || ny <= 0 || ny >= 40 || seen[index(nx, ny)]) continue;
+            zk::ObjectList in_way = world().getCollisions(p_hero, zk::Vector(nx, ny));
+            if (!in_way.isEmpty()) {
+                zk::ObjectListIterator li(&in_way);
+                for (li.first(); !li.isDone(); li.next())
+                    touched_end |= dynamic_cast<GameoverTrigger *>(li.currentObject()) != nullptr;
+                continue;
+            }
+            seen[index(nx, ny)] = true;
+            todo.push_back({nx, ny});
+        }
+    }
+    EXPECT_TRUE(touched_end);
+}

@@ -1,0 +1,241 @@
+// The game program end to end in a real window: xdotool plays it, `import` takes screenshots, and
+// the checks read their pixels and the program's log. The screenshots are kept as test output.
+
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>  // kill, SIGKILL
+#include <cstdio>   // popen
+#include <cstdlib>  // mkdtemp, std::system
+#include <functional>
+#include <string>
+#include <sys/stat.h>  // mkdir
+#include <sys/wait.h>  // waitpid
+#include <thread>
+#include <unistd.h>  // fork, execve, chdir, symlink, environ
+#include <vector>
+
+namespace {
+
+using Pick = std::function<bool(sf::Color)>;
+
+bool green(sf::Color c) { return c.g > 120 && c.r < 80 && c.b < 80; }
+bool cyan(sf::Color c) { return c.g > 120 && c.b > 120 && c.r < 80; }
+bool yellow(sf::Color c) { return c.r > 120 && c.g > 120 && c.b < 80; }
+bool red(sf::Color c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+bool blue(sf::Color c) { return c.b > 120 && c.r < 80 && c.g < 80; }
+
+// The standard output of a command, without a final newline.
+std::string output(const std::string &command) {
+    std::string text;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) text += buffer;
+    pclose(p);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+void xdotool(const std::string &args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+int countIn(const sf::Image &image, Region r, const Pick &pick) {
+    int n = 0;
+    for (int y = std::max(0, r.y0); y < std::min<int>(r.y1, image.getSize().y); y++) {
+        for (int x = std::max(0, r.x0); x < std::min<int>(r.x1, image.getSize().x); x++)
+            n += pick(image.getPixel(x, y));
+    }
+    return n;
+}
+
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::keepGraphicsDriverLoaded();
+        char folder_name[] = "game-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(folder_name));
+        folder = folder_name;
+        zktest::writeFile(folder + "/zk-config.txt",
+                          "font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+        ASSERT_EQ(0, symlink(zktest::sourcePath("sprites").c_str(), (folder + "/sprites").c_str()));
+        ASSERT_EQ(0, symlink(zktest::sourcePath("sounds").c_str(), (folder + "/sounds").c_str()));
+        mkdir(ZK_TEST_OUTPUT_DIR, 0755);
+    }
+    void TearDown() override {
+        std::system("xdotool keyup d keyup s mouseup 1 >/dev/null 2>&1");
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void launch() {
+        std::vector<std::string> env_text = {"ZELKOR_CONFIG=zk-config.txt"};
+        // The OpenGL driver is unloaded when the game closes its window, and the leak checker of a
+        // sanitizer build then cannot tell the driver's leaks from the game's; the headless game
+        // tests check the game's own memory.
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+        for (char **p = environ; *p; p++) {
+            std::string entry = *p;
+            if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+                asan = entry + ":detect_leaks=0";
+            } else if (entry.rfind("ZELKOR_", 0) != 0) {
+                env_text.push_back(entry);
+            }
+        }
+        env_text.push_back(asan);
+        std::vector<char *> env;
+        for (std::string &entry : env_text) env.push_back(&entry[0]);
+        env.push_back(nullptr);
+        char *const argv[] = {const_cast<char *>(ZK_GAME_BINARY), nullptr};
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            execve(ZK_GAME_BINARY, argv, env.data());
+            _exit(127);
+        }
+    }
+
+    // Waits for the game's window to be mapped; fills window and its screen origin.
+    bool findWindow() {
+        for (int i = 0; i < 200; i++) {
+            std::string id = output("xdotool search --onlyvisible --name '^Zelkor$' 2>/dev/null | head -1");
+            if (!id.empty()) {
+                window = id;
+                std::string geometry = output("xdotool getwindowgeometry --shell " + id);
+                size_t x = geometry.find("X="), y = geometry.find("Y=");
+                if (x != std::string::npos && y != std::string::npos) {
+                    origin_x = std::stoi(geometry.substr(x + 2));
+                    origin_y = std::stoi(geometry.substr(y + 2));
+                    return true;
+                }
+            }
+            pause(50);
+        }
+        return false;
+    }
+
+    // Puts the pointer over the window, where keys then go. (--sync would hang when it is there
+    // already, so poll instead.)
+    void pointAt(int x, int y) {
+        std::string want = "x:" + std::to_string(origin_x + x) + " y:" + std::to_string(origin_y + y) + " ";
+        xdotool("mousemove " + std::to_string(origin_x + x) + " " + std::to_string(origin_y + y));
+        for (int i = 0; i < 100 && output("xdotool getmouselocation").rfind(want, 0) != 0; i++) pause(10);
+    }
+
+    sf::Image shot(const std::string &name) {
+        std::string path = std::string(ZK_TEST_OUTPUT_DIR) + "/game-" + name + ".png";
+        std::system(("import -window " + window + " " + path + " >/dev/null 2>&1").c_str());
+        sf::Image image;
+        EXPECT_TRUE(image.loadFromFile(path)) << path;
+        return image;
+    }
+
+    // Waits for the program to end; its exit status, or -1 after timeout.
+    int waitExit(std::chrono::seconds timeout) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            pause(20);
+        }
+        return -1;
+    }
+
+    std::string folder;
+    pid_t pid = -1;
+    std::string window;
+    int origin_x = 0, origin_y = 0;
+};
+
+}  // namespace
+
+TEST_F(GameWindowTest, PlayedThroughStartMazeGameOverAndQuit) {
+    launch();
+    ASSERT_TRUE(findWindow()) << "no game window";
+    pointAt(700, 500);
+    pause(1500);
+
+    const Region whole{0, 0, 1024, 768};
+    const Region top_rows{0, 0, 1024, 96};
+    const Region middle{100, 200, 924, 568};
+
+    // The start screen: the yellow title in the middle, no maze.
+    sf::Image start = shot("1-start");
+    EXPECT_GT(countIn(start, middle, yellow), 500);
+    EXPECT_EQ(0, countIn(start, whole, green));
+
+    // P: the maze in green, the hero in cyan near the top left, Health in red and Mana in blue.
+    xdotool("key p");
+    pause(1200);
+    sf::Image maze = shot("2-maze");
+    EXPECT_GT(countIn(maze, whole, green), 20000);
+    EXPECT_GT(countIn(maze, Region{0, 0, 200, 96}, cyan), 30);
+    EXPECT_GT(countIn(maze, top_rows, red), 30);
+    EXPECT_GT(countIn(maze, top_rows, blue), 30);
+    const Region start_cell{0, 0, 90, 96};
+    EXPECT_GT(countIn(maze, start_cell, cyan), 30);
+
+    // Holding D walks the hero right along the top corridor, out of its start cell (and under the
+    // "Health" display, which is drawn above it); S then takes it down the next corridor.
+    xdotool("keydown d");
+    pause(2500);  // on to the wall at the corridor's end, however slow the steps
+    xdotool("keyup d");
+    pause(300);
+    sf::Image walked = shot("3-walked");
+    EXPECT_EQ(0, countIn(walked, start_cell, cyan)) << "the hero left its start cell";
+    xdotool("keydown s");
+    const Region next_corridor{100, 130, 230, 260};
+    bool arrived = false;
+    for (int i = 0; i < 20 && !arrived; i++) {
+        pause(300);
+        arrived = countIn(shot("4-down"), next_corridor, cyan) > 30;
+    }
+    xdotool("keyup s");
+    EXPECT_TRUE(arrived) << "the hero stands in the next corridor";
+
+    // A left click shoots an arrow at the pointer. The button is held a moment so that a slow step
+    // cannot miss it.
+    pointAt(600, 400);
+    xdotool("mousedown 1");
+    pause(200);
+    xdotool("mouseup 1");
+    pause(300);
+
+    // Q: the game-over screen, then the start screen again.
+    xdotool("key q");
+    pause(400);
+    sf::Image over = shot("5-gameover");
+    EXPECT_GT(countIn(over, middle, red), 500);
+    pause(3000);
+    sf::Image again = shot("6-start-again");
+    EXPECT_GT(countIn(again, middle, yellow), 500);
+    EXPECT_EQ(0, countIn(again, top_rows, blue)) << "the displays are gone";
+
+    // Q on the start screen ends the program normally.
+    xdotool("key q");
+    int status = waitExit(std::chrono::seconds(20));
+    ASSERT_NE(-1, status) << "the game did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+
+    std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("** Game engine stopped **", log.back());
+    EXPECT_TRUE(zktest::contains(log, "ResourceManager::loadSprite(): Sprite 'gameover' loaded."));
+    // The arrow asked for collision events, which the world refuses with its log line.
+    EXPECT_TRUE(zktest::contains(log, "WorldManager::isValid(): Event zk-collision handled automatically."));
+}
