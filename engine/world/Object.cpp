@@ -49,6 +49,8 @@ Object::Object()
       in_world(false) {
     // A new object counts as changed in every attribute.
     for (bool &flag : modified) flag = true;
+    // Ordinary objects draw no shape until one is given to them.
+    shape.setType(UNDEFINED_SHAPE);
     in_world = WorldManager::getInstance().insertObject(this) == 0;
 }
 
@@ -217,6 +219,24 @@ void Object::fileBox(Box new_box) {
     box = new_box;
 }
 
+Animation Object::getAnimation() const { return animation; }
+
+void Object::setAnimation(Animation new_animation, bool set_box) {
+    animation = new_animation;
+    modified[ANIMATION] = true;
+    if (set_box) {
+        fileBox(animation.getBox());
+        modified[BOX] = true;
+    }
+}
+
+Shape Object::getShape() const { return shape; }
+
+void Object::setShape(Shape new_shape) {
+    shape = new_shape;
+    modified[SHAPE] = true;
+}
+
 bool Object::getFollowPath() const { return follow_path; }
 
 void Object::setFollowPath(bool new_follow_path) {
@@ -272,9 +292,10 @@ int Object::eventHandler(const Event *p_event) {
 }
 
 int Object::draw() {
-    // TODO(animation, shape): r = animation.draw(position); when shape.getType() != -1 draw the shape
-    // at the position too; return r.
-    return 0;
+    int result = animation.draw(position);
+    // The shape's own result does not count: without a window it fails, while the sprite may not.
+    if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
+    return result;
 }
 
 bool Object::isModified() const {
@@ -302,6 +323,13 @@ void Object::setModified(ObjectAttribute attribute, bool new_modified) {
         return;
     }
     modified[attribute] = new_modified;
+}
+
+void Object::giveBackId() {
+    int old_id = id;
+    setId(0);
+    // Only the number handed out last can go back: an older one may have been given again since.
+    if (old_id != 0 && old_id == next_id - 1) next_id--;
 }
 
 std::string Object::toString() const { return zk::toString(id) + ", " + type + ", " + position.toString(); }

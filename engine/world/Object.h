@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Animation.h"
 #include "Box.h"
 #include "Event.h"
+#include "Shape.h"
 #include "Vector.h"
 
 #include <string>
@@ -124,6 +126,17 @@ class Object {
     // Nothing happens when the box is unchanged; an object outside the world stays outside.
     void setBox(Box new_box);
 
+    // A copy of the object's animation (its sprite, frame and frame timing).
+    Animation getAnimation() const;
+    // Installs a copy of new_animation and marks ANIMATION; with set_box the box becomes the one the
+    // sprite covers (see Animation::getBox) and BOX is marked too.
+    void setAnimation(Animation new_animation, bool set_box = true);
+
+    // A copy of the shape drawn with the object (type UNDEFINED_SHAPE: none).
+    Shape getShape() const;
+    // Stores the shape and marks SHAPE.
+    void setShape(Shape new_shape);
+
     // Whether the world manager steers the object along its path each step.
     bool getFollowPath() const;
     // Stores the flag and marks FOLLOW_PATH.
@@ -156,6 +169,9 @@ class Object {
   protected:
     // Sets or clears one modified flag; serialization clears the flags it writes.
     void setModified(ObjectAttribute attribute, bool new_modified);
+    // Sets the id to 0 and hands the number back to the id counter, so that short-lived objects made
+    // in great numbers use up no ids. The counter goes back only when it gave that number last.
+    void giveBackId();
 
   private:
     Object(const Object &) = delete;
@@ -176,15 +192,15 @@ class Object {
     Vector acceleration;
     int altitude;
     Solidness solidness;
-    // TODO(animation): `Animation animation;` goes here, with getAnimation, setAnimation (which
-    // stores the animation's box through fileBox when asked) and setSprite.
+    // TODO(animation): setSprite, with the resource manager's sprite lookup.
+    Animation animation;
     bool no_soft;
     int event_count;
     // Grows with the registrations, up to MAX_OBJ_EVENTS: most objects register for few events, and a
     // small object keeps the world's hot fields close together in memory.
     std::vector<std::string> event_name;
     bool modified[ATTR_COUNT];
-    // TODO(shape): `Shape shape;` goes here, with getShape and setShape.
+    Shape shape;
     // TODO(path): the pending `PathFind *p_path_find` and `Path path` go here, with getPath,
     // setPath and getPathFind.
     bool follow_path;
