@@ -69,6 +69,7 @@ class EffectsWindowTest : public ::testing::Test {
         zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\nrandom_seed:1234,\n");
         ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
         ASSERT_NE(nullptr, zk::DisplayManager::getInstance().getWindow());
+        zktest::keepGraphicsDriverLoaded();
     }
     void TearDown() override {
         zk::GameManager::getInstance().shutDown();

@@ -295,7 +295,7 @@ TEST_F(ParticleTest, PuffIsGreyRisingAndScales) {
 
 TEST_F(ParticleTest, NamedColourReplacesThePresetsColourAndOthersKeepIt) {
     ASSERT_EQ(0, zk::addParticles(zk::RING, zk::Vector(40, 12), 1.0f, zk::BLUE));
-    ASSERT_EQ(0, zk::addParticles(zk::RING, zk::Vector(40, 12), 1.0f, static_cast<zk::Color>(42)));
+    ASSERT_EQ(0, zk::addParticles(zk::RING, zk::Vector(40, 12), 1.0f, static_cast<zk::Color>(9)));
     std::vector<zk::Particle *> made = all<zk::Particle>("Particle");
     ASSERT_EQ(100u, made.size());
     for (int i = 0; i < 100; i++) {

@@ -3,6 +3,9 @@
 #include "Config.h"
 
 #include <cstdlib>  // setenv
+#include <cstring>  // std::strstr
+#include <dlfcn.h>  // dlopen
+#include <link.h>   // dl_iterate_phdr
 #include <fstream>
 #include <sstream>
 
@@ -67,6 +70,18 @@ void useConfig(const std::string &text) {
 
 void useHeadlessConfig(int frame_time) {
     useConfig("headless:true,\nframe_time:" + std::to_string(frame_time) + ",\n");
+}
+
+void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](struct dl_phdr_info *info, size_t, void *) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+                // Only promotes the loaded driver: RTLD_NOLOAD never loads anything new.
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace zktest

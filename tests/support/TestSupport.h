@@ -39,4 +39,9 @@ void useConfig(const std::string &text);
 // A headless configuration: no window, no input, steps of frame_time milliseconds.
 void useHeadlessConfig(int frame_time = 33);
 
+// Keeps the loaded OpenGL driver ("*_dri.so") in memory to the end of the process. Mesa unloads it
+// when the last window closes, and LeakSanitizer then cannot tell its own leaks from the engine's
+// at exit; call it once a window is open.
+void keepGraphicsDriverLoaded();
+
 }  // namespace zktest
