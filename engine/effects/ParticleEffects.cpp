@@ -18,8 +18,11 @@ namespace zk {
 
 namespace {
 
+// The generator's largest value, the divisor that turns its draws into fractions.
+const float RANDOM_MAX = static_cast<float>(RAND_MAX);
+
 // A random fraction in [0, 1].
-float randomFraction() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); }
+float randomFraction() { return static_cast<float>(std::rand()) / RANDOM_MAX; }
 
 // A value between -spread/2 and +spread/2.
 float randomOffset(float spread) { return randomFraction() * spread - spread / 2; }
@@ -68,7 +71,7 @@ Vector particleDirection(Vector direction, float direction_spread) {
         int rx2 = std::rand();
         int ry1 = std::rand();
         int ry2 = std::rand();
-        d.setXY(static_cast<float>(rx1 - rx2) / RAND_MAX, static_cast<float>(ry1 - ry2) / RAND_MAX);
+        d.setXY(static_cast<float>(rx1 - rx2) / RANDOM_MAX, static_cast<float>(ry1 - ry2) / RANDOM_MAX);
     } else if (direction_spread != 0) {
         float dx = randomOffset(direction_spread);
         float dy = randomOffset(direction_spread);
