@@ -1,6 +1,6 @@
-// Milliseconds per frame (the reported real time) for a screen full of characters, each a random
-// printable character in a random colour, drawn through drawCh and shown by swapBuffers. The
-// cell-by-cell variant draws the same screen as one rectangle and one sf::Text per cell, the
+// Milliseconds per frame (the reported time; CPU is that of the whole process) for a screen full of
+// characters, each a random printable character in a random colour, drawn through drawCh and shown by
+// swapBuffers. The cell-by-cell variant draws the same screen as one rectangle and one sf::Text per cell, the
 // straightforward way, for comparison. Grids of 80x24, 160x48 and 240x96 cells in a 1024x768
 // window, the character size kept at 25 pixels for all three.
 
@@ -72,6 +72,14 @@ void BM_DrawChFrame(benchmark::State &state) {
     display.shutDown();
 }
 
+// The floor under both: showing and clearing a frame with nothing drawn.
+void BM_EmptyFrame(benchmark::State &state) {
+    if (!startDisplay(state, 80, 24)) return;
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    for (auto _ : state) display.swapBuffers();
+    display.shutDown();
+}
+
 void BM_CellByCellFrame(benchmark::State &state) {
     int columns = static_cast<int>(state.range(0));
     int rows = static_cast<int>(state.range(1));
@@ -108,12 +116,15 @@ void BM_CellByCellFrame(benchmark::State &state) {
 
 void grids(benchmark::internal::Benchmark *b) {
     b->Args({80, 24})->Args({160, 48})->Args({240, 96});
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    // Wall time per frame, and the CPU time of the whole process (the rasteriser's threads included),
+    // which tells the work apart from waiting on a loaded machine.
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DrawChFrame)->Apply(grids);
 BENCHMARK(BM_CellByCellFrame)->Apply(grids);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -12,5 +12,5 @@ fi
 for b in "${benches[@]}"; do
   [ -x "$b" ] || continue
   echo "=== $(basename "$b") ==="
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$b" --benchmark_counters_tabular=true
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$b" --benchmark_counters_tabular=true
 done

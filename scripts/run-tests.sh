@@ -30,5 +30,7 @@ run_suites() {
 if [ -n "${ZK_NO_XVFB:-}" ] || [ -n "${ZK_IN_XVFB:-}" ]; then
   run_suites "$@"
 else
-  ZK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+  # Without -noreset the server restarts whenever its last client leaves, and a window test that
+  # connects during the restart finds no display.
+  ZK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi

@@ -16,6 +16,7 @@ class Path {
 
     // Replaces the nodes with a copy of new_nodes; the cursor stays where it is.
     void setNodes(std::vector<Vector> new_nodes);
+    // A copy of the nodes.
     std::vector<Vector> getNodes() const;
     // True when the cursor is at or past the last node (always for an empty path).
     bool isDone() const;
@@ -27,6 +28,7 @@ class Path {
     Vector getLast() const;
     // Moves the cursor one node on (never past the end). Returns a copy of the path as it now stands.
     Path advance();
+    // The cursor: the number of the node to reach next.
     int getIndex() const;
     // Puts the cursor on node i. Returns 0, or -1 (cursor unchanged) when i is not a node.
     int setIndex(int i);

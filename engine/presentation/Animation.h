@@ -18,8 +18,10 @@ class Animation {
 
     // Shows p_new_sprite (null allowed) from its first frame, taking its label as the name.
     void setSprite(Sprite *p_new_sprite);
+    // The sprite shown, or null.
     Sprite *getSprite() const;
-    // Each setter marks the animation modified only when the value changes.
+    // Label of the sprite, current frame and draws since the last step. Each setter marks the
+    // animation modified only when the value changes.
     void setName(std::string new_name);
     std::string getName() const;
     void setIndex(int new_index);

@@ -2,8 +2,9 @@
 
 namespace zk {
 
-// The engine's colours. CUSTOM and any other value draw in white.
-enum Color {
+// The engine's colours. CUSTOM and any other value draw in white; the fixed int type makes any int
+// value a valid (if unsupported) colour.
+enum Color : int {
     UNDEFINED_COLOR = -1,
     BLACK = 0,
     RED,

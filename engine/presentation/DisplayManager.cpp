@@ -5,7 +5,8 @@
 #include "LogManager.h"
 #include "WorldManager.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::max, std::fill
+#include <cmath>      // std::floor
 #include <climits>    // INT_MAX
 #include <cstdlib>    // std::rand, std::getenv
 #include <locale>
@@ -96,7 +97,13 @@ DisplayManager::DisplayManager()
       has_preset_background(false),
       preset_background(BLACK),
       batch_cells(false),
-      char_codes() {
+      char_codes(),
+      cleared_color(sf::Color::Black),
+      bucket_columns(0),
+      bucket_rows(0),
+      bucket_width(0),
+      bucket_height(0),
+      frame_stamp(0) {
     setType("DisplayManager");
 }
 
@@ -132,10 +139,6 @@ int DisplayManager::startUp() {
         return 0;
     }
 
-    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
-                 static_cast<int>(desktop.width), static_cast<int>(desktop.height));
-
     if (window_horizontal_pixels <= 0 || window_vertical_pixels <= 0 || window_horizontal_chars <= 0 ||
         window_vertical_chars <= 0) {
         // A zero-sized grid would make every cell size a division by zero.
@@ -145,12 +148,16 @@ int DisplayManager::startUp() {
         return -1;
     }
 #if defined(__linux__)
-    // Without an X display SFML aborts the whole program instead of failing to create the window.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    // Without an X display SFML aborts the whole program (already when asked for the desktop's
+    // mode) instead of failing to create the window.
+    if (!std::getenv("DISPLAY")) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         return -1;
     }
 #endif
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
+                 static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
     p_window = new sf::RenderWindow(sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
                                     sf::String(config.getWindowTitle(), std::locale()),
@@ -172,39 +179,60 @@ int DisplayManager::startUp() {
     p_text->setFont(font);
     p_text->setStyle(sf::Text::Bold);
     float size = std::min(charWidth(), charHeight()) * config.getFontScale();
-    // A negative or absurd scale must not become an enormous glyph size.
-    p_text->setCharacterSize(size >= 1 && size < 1000 ? static_cast<unsigned>(size) : 1);
+    // A zero, negative or absurd font scale must not become a glyph size FreeType refuses or chokes on.
+    if (!(size >= 1)) size = 1;
+    if (size > 1000) size = 1000;
+    p_text->setCharacterSize(static_cast<unsigned>(size));
 
-    // The codes sf::Text would show for each char, and the glyphs fetched for the new font.
+    prepareCellBatch();
+
+    Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
+    setBackgroundColor(background);
+    has_preset_background = false;
+    // Nothing is drawn under the first frame's cells either.
+    p_window->clear(window_background_color);
+    startFrame();
+
+    Manager::startUp();
+    log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+    return 0;
+}
+
+void DisplayManager::prepareCellBatch() {
+    // The codes sf::Text would show for each char; glyphs are fetched again for the new font.
     for (int c = 0; c < 256; c++) {
         sf::String one(static_cast<char>(c), std::locale());
         char_codes[c] = one.isEmpty() ? 0 : one[0];
         glyphs[c] = CellGlyph();
     }
-    // Cells are batched into one textured vertex array, their backgrounds sampling the white corner
-    // SFML reserves in each glyph page; a font page without it is drawn cell by cell instead.
-    // sf::Text fetches these two first; doing the same lays the glyph page out as it would.
-    font.getGlyph(L'x', p_text->getCharacterSize(), true);
-    font.getGlyph(L' ', p_text->getCharacterSize(), true);
-    sf::Image page = font.getTexture(p_text->getCharacterSize()).copyToImage();
+    cell_vertices.clear();
+
+    // Buckets of about 16 pixels, at most 256 to a side whatever the window's size.
+    bucket_columns = std::max(1, std::min(256, (window_horizontal_pixels + 15) / 16));
+    bucket_rows = std::max(1, std::min(256, (window_vertical_pixels + 15) / 16));
+    bucket_width = static_cast<float>(window_horizontal_pixels) / bucket_columns;
+    bucket_height = static_cast<float>(window_vertical_pixels) / bucket_rows;
+    drawn.assign(static_cast<size_t>(bucket_columns) * bucket_rows, PixelBox{0, 0, 0, 0});
+    drawn_stamp.assign(drawn.size(), 0);
+    frame_stamp = 0;
+
+    // sf::Text fetches these two before any character; doing the same lays the glyph page out as
+    // drawing cell by cell would.
+    unsigned size = p_text->getCharacterSize();
+    font.getGlyph(L'x', size, true);
+    font.getGlyph(L' ', size, true);
+    // Backgrounds sample the opaque white corner SFML reserves in each glyph page; a page without
+    // it is drawn cell by cell instead.
+    sf::Image page = font.getTexture(size).copyToImage();
     batch_cells = page.getSize().x >= 2 && page.getSize().y >= 2;
     for (unsigned x = 0; batch_cells && x < 2; x++) {
         for (unsigned y = 0; y < 2; y++) batch_cells = batch_cells && page.getPixel(x, y) == sf::Color::White;
     }
     if (!batch_cells) {
-        log.writeLog(
+        LogManager::getInstance().writeLog(
             1,
             "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
     }
-    cell_vertices.clear();
-
-    Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
-    setBackgroundColor(background);
-    has_preset_background = false;
-
-    Manager::startUp();
-    log.writeLog(5, "DisplayManager::startUp(): successfully started.");
-    return 0;
 }
 
 void DisplayManager::releaseWindow() {
@@ -256,17 +284,104 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned 
     float cell_height = charHeight();
     float rect_x = pixel_pos.getX() - cell_width / 10;
     float rect_y = pixel_pos.getY() + cell_height / 5;
-    appendQuad(rect_x, rect_y, rect_x + cell_width, rect_y + cell_height, window_background_color,
-               WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL);
+    PixelBox cell = {rect_x, rect_y, rect_x + cell_width, rect_y + cell_height};
+    PixelBox paint = cell;
+    if (window_background_color != cleared_color) {
+        // Not the colour the frame was cleared to: it shows even where nothing lies under it.
+        noteDrawn(cell);
+    } else if (!drawnUnder(cell, paint)) {
+        paint.right = paint.left;
+    }
+    if (paint.left < paint.right) {
+        appendQuad(paint.left, paint.top, paint.right, paint.bottom, window_background_color, WHITE_TEXEL,
+                   WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL);
+    }
 
     const CellGlyph &glyph = glyphOf(ch);
     if (!glyph.blank) {
         float text_x = pixel_pos.getX() + shake_x;
         float text_y = pixel_pos.getY() + shake_y;
-        appendQuad(text_x + glyph.left, text_y + glyph.top, text_x + glyph.right, text_y + glyph.bottom,
-                   sf::Color(r, g, b, 255), glyph.u1, glyph.v1, glyph.u2, glyph.v2);
+        PixelBox quad = {text_x + glyph.left, text_y + glyph.top, text_x + glyph.right,
+                         text_y + glyph.bottom};
+        appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), glyph.u1, glyph.v1,
+                   glyph.u2, glyph.v2);
+        noteDrawn(quad);
     }
     return 0;
+}
+
+void DisplayManager::startFrame() {
+    cleared_color = window_background_color;
+    // Stamps of earlier frames mark their boxes stale; only a wrap-around needs them wiped.
+    if (++frame_stamp == 0) {
+        std::fill(drawn_stamp.begin(), drawn_stamp.end(), 0);
+        frame_stamp = 1;
+    }
+}
+
+bool DisplayManager::bucketRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
+                                 int &last_row) const {
+    // Also false for a box with a NaN side: nothing of it reaches the window.
+    if (!(box.right > 0 && box.bottom > 0 && box.left < window_horizontal_pixels &&
+          box.top < window_vertical_pixels && box.left < box.right && box.top < box.bottom)) {
+        return false;
+    }
+    // Clamped as floats first, so that a huge coordinate never reaches an int conversion.
+    float max_column = static_cast<float>(bucket_columns - 1);
+    float max_row = static_cast<float>(bucket_rows - 1);
+    first_column = static_cast<int>(std::min(max_column, std::floor(std::max(0.f, box.left) / bucket_width)));
+    last_column = static_cast<int>(std::min(max_column, std::floor(box.right / bucket_width)));
+    first_row = static_cast<int>(std::min(max_row, std::floor(std::max(0.f, box.top) / bucket_height)));
+    last_row = static_cast<int>(std::min(max_row, std::floor(box.bottom / bucket_height)));
+    return true;
+}
+
+void DisplayManager::noteDrawn(const PixelBox &box) {
+    int first_column, last_column, first_row, last_row;
+    if (!bucketRange(box, first_column, last_column, first_row, last_row)) return;
+    for (int row = first_row; row <= last_row; row++) {
+        for (int column = first_column; column <= last_column; column++) {
+            size_t i = static_cast<size_t>(row) * bucket_columns + column;
+            PixelBox &bucket = drawn[i];
+            if (drawn_stamp[i] != frame_stamp) {
+                bucket = box;
+                drawn_stamp[i] = frame_stamp;
+                continue;
+            }
+            bucket.left = std::min(bucket.left, box.left);
+            bucket.top = std::min(bucket.top, box.top);
+            bucket.right = std::max(bucket.right, box.right);
+            bucket.bottom = std::max(bucket.bottom, box.bottom);
+        }
+    }
+}
+
+bool DisplayManager::drawnUnder(const PixelBox &cell, PixelBox &paint) const {
+    int first_column, last_column, first_row, last_row;
+    if (!bucketRange(cell, first_column, last_column, first_row, last_row)) return false;
+    bool found = false;
+    PixelBox under = {0, 0, 0, 0};
+    for (int row = first_row; row <= last_row; row++) {
+        for (int column = first_column; column <= last_column; column++) {
+            size_t i = static_cast<size_t>(row) * bucket_columns + column;
+            const PixelBox &bucket = drawn[i];
+            if (drawn_stamp[i] != frame_stamp || bucket.left >= cell.right || cell.left >= bucket.right ||
+                bucket.top >= cell.bottom || cell.top >= bucket.bottom) {
+                continue;
+            }
+            under = found
+                        ? PixelBox{std::min(under.left, bucket.left), std::min(under.top, bucket.top),
+                                   std::max(under.right, bucket.right), std::max(under.bottom, bucket.bottom)}
+                        : bucket;
+            found = true;
+        }
+    }
+    if (!found) return false;
+    // Painting more of the cell than needed is harmless; every side of paint is a side of the cell or
+    // of something drawn, so the pixels it covers are exactly those they cover.
+    paint = {std::max(cell.left, under.left), std::max(cell.top, under.top),
+             std::min(cell.right, under.right), std::min(cell.bottom, under.bottom)};
+    return paint.left < paint.right && paint.top < paint.bottom;
 }
 
 const DisplayManager::CellGlyph &DisplayManager::glyphOf(char ch) {
@@ -348,6 +463,7 @@ int DisplayManager::swapBuffers() {
     flushCells();
     p_window->display();
     p_window->clear(window_background_color);
+    startFrame();
 
     if (shake_duration > 0) {
         // Offsets run s + 1, s - 1, ..., 1 - s for an amplitude s; long long keeps s + 1 from overflowing.
@@ -410,6 +526,13 @@ int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 sf::RenderWindow *DisplayManager::getWindow() const {
     flushCells();
     return p_window;
+}
+
+void DisplayManager::markDrawn(sf::FloatRect pixels) {
+    if (!p_window || !batch_cells) return;
+    // A pixel of margin on every side: the rasteriser may round the drawable's corners outwards.
+    noteDrawn(
+        {pixels.left - 1, pixels.top - 1, pixels.left + pixels.width + 1, pixels.top + pixels.height + 1});
 }
 
 }  // namespace zk

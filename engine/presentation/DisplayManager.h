@@ -43,12 +43,12 @@ class DisplayManager : public Manager {
 
     // Draws ch at a world position in a named colour (CUSTOM and invalid colours draw in white), over
     // a background-coloured cell. Returns 0, or -1 when not started, headless or windowless.
-    int drawCh(Vector world_pos, char ch, Color color);
+    int drawCh(Vector world_pos, char ch, Color color = COLOR_DEFAULT);
     // Draws ch at a world position in the colour (r, g, b). Returns as the other form.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
     // Draws str on one row, placed by just around world_pos. Returns 0, or -1 when not started or
     // headless; characters that fail to draw do not stop the rest.
-    int drawString(Vector world_pos, std::string str, Justification just, Color color);
+    int drawString(Vector world_pos, std::string str, Justification just, Color color = COLOR_DEFAULT);
     // Draws frame centred on world_pos, skipping the transparent character. Returns what Frame::draw
     // returns.
     int drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent);
@@ -70,8 +70,12 @@ class DisplayManager : public Manager {
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
     // The window, or null when there is none. Characters drawn so far are put into the window
-    // first, so whatever the caller draws lands on top of them.
+    // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
+    // cells drawn later in the frame cover it as they cover characters.
     sf::RenderWindow *getWindow() const;
+    // Records that something was drawn straight into the window over these pixels (in view
+    // coordinates), so that the cells drawn later in the frame paint their background over it.
+    void markDrawn(sf::FloatRect pixels);
 
   private:
     DisplayManager();
@@ -87,7 +91,18 @@ class DisplayManager : public Manager {
         float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     };
 
+    // Pixels [left, right) x [top, bottom).
+    struct PixelBox {
+        float left, top, right, bottom;
+    };
+
     bool drawingReady() const;
+    void startFrame();
+    bool bucketRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
+                     int &last_row) const;
+    void noteDrawn(const PixelBox &box);
+    bool drawnUnder(const PixelBox &cell, PixelBox &paint) const;
+    void prepareCellBatch();
     void releaseWindow();
     const CellGlyph &glyphOf(char ch);
     void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
@@ -119,6 +134,18 @@ class DisplayManager : public Manager {
     mutable std::vector<sf::Vertex> cell_vertices;
     CellGlyph glyphs[256];
     sf::Uint32 char_codes[256];
+    // A cell's background only changes pixels where something was drawn earlier in the frame (it
+    // has the colour the frame was cleared to), so it is painted only over the part of it where
+    // something lies. What was drawn is kept as one box per bucket of about 16 x 16 pixels,
+    // stamped with the frame it belongs to.
+    sf::Color cleared_color;
+    int bucket_columns;
+    int bucket_rows;
+    float bucket_width;
+    float bucket_height;
+    unsigned frame_stamp;
+    std::vector<PixelBox> drawn;
+    std::vector<unsigned> drawn_stamp;
 };
 
 }  // namespace zk

@@ -7,8 +7,9 @@
 namespace zk {
 
 namespace Keyboard {
-// The engine's keys. Keys with no entry here are reported as their SFML code + 97.
-enum Key {
+// The engine's keys. Keys with no entry here are reported as their SFML code + 97, so the type
+// holds any int.
+enum Key : int {
     UNDEFINED_KEY = -1,
     SPACE,
     RETURN,
@@ -87,7 +88,7 @@ enum Key {
 }  // namespace Keyboard
 
 // What happened to a key.
-enum EventKeyboardAction {
+enum EventKeyboardAction : int {
     UNDEFINED_KEYBOARD_ACTION = -1,
     KEY_PRESSED,   // went down
     KEY_RELEASED,  // came up

@@ -7,7 +7,7 @@ namespace zk {
 
 namespace Mouse {
 // Mouse buttons, numbered as SFML numbers them.
-enum Button {
+enum Button : int {
     UNDEFINED_MOUSE_BUTTON = -1,
     LEFT,
     RIGHT,
@@ -16,7 +16,7 @@ enum Button {
 }  // namespace Mouse
 
 // What the mouse did.
-enum EventMouseAction {
+enum EventMouseAction : int {
     UNDEFINED_MOUSE_ACTION = -1,
     CLICKED,  // a button went down
     PRESSED,  // a button is held; reported every step

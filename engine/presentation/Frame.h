@@ -15,10 +15,12 @@ class Frame {
     // A frame of the given size holding frame_str, stored unchecked.
     Frame(int new_width, int new_height, std::string frame_str);
 
+    // Characters per row, and rows.
     int getWidth() const;
     void setWidth(int new_width);
     int getHeight() const;
     void setHeight(int new_height);
+    // All characters, row after row (the character of row r, column c at r x width + c).
     std::string getString() const;
     void setString(std::string new_frame_str);
 

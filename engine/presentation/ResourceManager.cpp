@@ -2,11 +2,149 @@
 
 #include "LogManager.h"
 #include "Sprite.h"
+#include "Utility.h"
 
 namespace zk {
 
+namespace {
+
+// The line of the sprite file being read, cited by every error message.
+int line_number = 0;
+
+const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
+
+// The value of a line that begins with key: everything after the key and one separator character.
+// False when the line does not belong to key, or holds the key and nothing after it.
+bool valueOf(const std::string &line, const char *key, std::string &value) {
+    std::string k(key);
+    if (line.compare(0, k.size(), k) != 0 || line.size() <= k.size()) return false;
+    value = line.substr(k.size() + 1);
+    return true;
+}
+
+// Takes every line that belongs to key out of data; returns the last one's value.
+bool takeLines(std::vector<std::string> &data, const char *key, const char *warner, std::string &value) {
+    bool found = false;
+    for (auto it = data.begin(); it != data.end();) {
+        std::string line_value;
+        if (!valueOf(*it, key, line_value)) {
+            ++it;
+            continue;
+        }
+        if (found) {
+            LogManager::getInstance().writeLog(1, "%s(): Warning! '%s' matches multiple lines.", warner,
+                                               it->c_str());
+        }
+        found = true;
+        value = line_value;
+        line_number++;
+        it = data.erase(it);
+    }
+    return found;
+}
+
+void reportUnused(std::vector<std::string> &data, const char *section) {
+    if (data.empty()) return;
+    LogManager &log = LogManager::getInstance();
+    log.writeLog(1, "ResourceManager::loadSprite(): Warning! Unused %s lines:", section);
+    for (const std::string &line : data) log.writeLog(1, "\t'%s'", line.c_str());
+    line_number += static_cast<int>(data.size());
+}
+
+}  // namespace
+
+std::string getLine(std::ifstream &file) {
+    std::string line;
+    std::getline(file, line);
+    if (!file.good()) {
+        LogManager::getInstance().writeLog("getLine(): Error! Unexpected end of file.");
+        return "";
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::vector<std::string> readData(std::ifstream &file, std::string section) {
+    LogManager &log = LogManager::getInstance();
+    std::string begin = "<" + section + ">";
+    std::string end = "</" + section + ">";
+    std::string line = getLine(file);
+    line_number++;
+    if (line != begin) {
+        log.writeLog("readData(): Error line %d! Expected '%s', have '%s'.", line_number, begin.c_str(),
+                     line.c_str());
+        return {};
+    }
+    std::vector<std::string> data;
+    // A section may not hold an empty line, so the end of the file (read as "") ends it too.
+    for (line = getLine(file); !line.empty() && line != end; line = getLine(file)) data.push_back(line);
+    if (line.empty()) {
+        log.writeLog("readData(): Error! Never encountered '%s'.", end.c_str());
+        return {};
+    }
+    line_number++;
+    return data;
+}
+
+int matchLineInt(std::vector<std::string> &data, const char *key) {
+    std::string value;
+    if (!takeLines(data, key, "matchLineInt", value)) return -1;
+    return leadingInt(value);
+}
+
+std::string matchLineStr(std::vector<std::string> &data, const char *key) {
+    std::string value;
+    if (!takeLines(data, key, "matchLineStr", value)) return "";
+    return value;
+}
+
+Frame readFrame(std::vector<std::string> &data, int width, int height) {
+    LogManager &log = LogManager::getInstance();
+    if (data.empty()) {
+        log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+        return Frame();
+    }
+    std::string frame_str;
+    for (int row = 0; row < height; row++) {
+        // A body that ends inside a frame has no more frame data.
+        if (data.empty()) {
+            log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+            return Frame();
+        }
+        std::string line = data.front();
+        line_number++;
+        if (static_cast<long long>(line.size()) != width) {
+            log.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
+                         static_cast<int>(line.size()), width);
+            log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
+            return Frame();
+        }
+        frame_str += line;
+        data.erase(data.begin());
+    }
+    if (data.empty()) {
+        log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+        return Frame();
+    }
+    std::string line = data.front();
+    line_number++;
+    if (line != "end") {
+        log.writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
+        log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
+        return Frame();
+    }
+    data.erase(data.begin());
+    return Frame(width, height, frame_str);
+}
+
+int getLineNumber() { return line_number; }
+
 ResourceManager::ResourceManager() : sprite(), sprite_count(0), sound_count(0), music_count(0) {
     setType("ResourceManager");
+}
+
+ResourceManager::~ResourceManager() {
+    for (int i = 0; i < sprite_count; i++) delete sprite[i];
 }
 
 ResourceManager &ResourceManager::getInstance() {
@@ -34,8 +172,189 @@ void ResourceManager::shutDown() {
         sprite[i] = nullptr;
     }
     sprite_count = 0;
+    for (int i = 0; i < sound_count; i++) sound[i].stop();
+    for (int i = 0; i < music_count; i++) music[i].stop();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
+}
+
+int ResourceManager::loadSprite(std::string filename, std::string label) {
+    LogManager &log = LogManager::getInstance();
+    if (!isStarted()) {
+        log.writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    Sprite *p_sprite = nullptr;
+    if (sprite_count == MAX_SPRITES) {
+        log.writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
+                     MAX_SPRITES);
+    } else {
+        log.writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
+        std::ifstream file(filename, std::ios::binary);
+        if (!file.is_open()) {
+            log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+        } else {
+            log.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
+            line_number = 0;
+            p_sprite = readSprite(file);
+        }
+    }
+    if (!p_sprite) {
+        log.writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
+        return -1;
+    }
+
+    p_sprite->setLabel(label);
+    sprite[sprite_count++] = p_sprite;
+    log.writeLog(15, "Sprite '%s' frames:", label.c_str());
+    for (int f = 0; f < p_sprite->getFrameCount(); f++) {
+        log.writeLog(15, "Frame %d:", f + 1);
+        Frame frame = p_sprite->getFrame(f);
+        for (int row = 0; row < frame.getHeight(); row++) {
+            log.writeLog(15, "\t%s",
+                         frame.getString().substr(row * frame.getWidth(), frame.getWidth()).c_str());
+        }
+    }
+    log.writeLog("ResourceManager::loadSprite(): Sprite '%s' loaded.", label.c_str());
+    return 0;
+}
+
+Sprite *ResourceManager::readSprite(std::ifstream &file) {
+    LogManager &log = LogManager::getInstance();
+
+    // Header
+    std::vector<std::string> header = readData(file, "HEADER");
+    if (header.empty()) return nullptr;
+    const char *REQUIRED[] = {"frames", "width", "height"};
+    int size[3];
+    for (int i = 0; i < 3; i++) {
+        size[i] = matchLineInt(header, REQUIRED[i]);
+        if (size[i] == -1) {
+            log.writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in header.", REQUIRED[i]);
+            return nullptr;
+        }
+    }
+    // Sizes of zero or less would make frames that can never be read (or drawn).
+    for (int i = 0; i < 3; i++) {
+        if (size[i] <= 0) {
+            log.writeLog("ResourceManager::loadSprite(): Error! '%s' must be positive, not %d.", REQUIRED[i],
+                         size[i]);
+            return nullptr;
+        }
+    }
+    int frames = size[0], width = size[1], height = size[2];
+    std::string color = matchLineStr(header, "color");
+    if (color.empty()) {
+        log.writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "color");
+        color = "default";
+    }
+    std::string transparency_value = matchLineStr(header, "transparency");
+    char transparency = 0;
+    if (transparency_value.empty()) {
+        log.writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "transparency");
+    } else {
+        transparency = transparency_value[0];
+    }
+    int slowdown = matchLineInt(header, "slowdown");
+    if (slowdown == -1) {
+        log.writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "slowdown");
+        slowdown = 0;
+    }
+    reportUnused(header, "HEADER");
+
+    log.writeLog(5, "\t      Frames: %d", frames);
+    log.writeLog(5, "\t       Width: %d", width);
+    log.writeLog(5, "\t      Height: %d", height);
+    log.writeLog(5, "\t    Slowdown: %d", slowdown);
+    if (transparency) {
+        log.writeLog(5, "\tTransparency: %c", transparency);
+    } else {
+        log.writeLog(5, "\tTransparency: (none)");
+    }
+    log.writeLog(5, "\t       Color: %s", color.c_str());
+
+    // Body
+    std::vector<std::string> body = readData(file, "BODY");
+    if (body.empty()) return nullptr;
+
+    // The frame table is allocated from the header's count: every frame takes at least two body
+    // lines, so a count beyond the body's length can only be a broken or hostile file.
+    if (frames > static_cast<int>(body.size())) {
+        log.writeLog(
+            "ResourceManager::loadSprite(): Error! Header asks for %d frames but the BODY has only %d lines.",
+            frames, static_cast<int>(body.size()));
+        return nullptr;
+    }
+
+    Sprite *p_sprite = new Sprite(frames);
+    p_sprite->setWidth(width);
+    p_sprite->setHeight(height);
+    p_sprite->setSlowdown(slowdown);
+    p_sprite->setTransparency(transparency);
+
+    int color_value = -1;
+    for (int c = 0; c < 8; c++) {
+        if (color == COLOR_WORDS[c]) color_value = c;
+    }
+    if (color == "default") color_value = WHITE;
+    if (color_value == -1) {
+        log.writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.", color.c_str());
+        log.writeLog("  Valid colors are: black, red, green, yellow,");
+        log.writeLog("                    blue, magenta, cyan and white.");
+        delete p_sprite;
+        return nullptr;
+    }
+    p_sprite->setColor(static_cast<Color>(color_value));
+
+    // Frame rows are counted from the body's opening tag.
+    line_number--;
+    for (int f = 0; f < frames; f++) {
+        Frame frame = readFrame(body, width, height);
+        if (frame.getString().empty()) {
+            log.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
+            delete p_sprite;
+            return nullptr;
+        }
+        if (p_sprite->addFrame(frame) == -1) {
+            log.writeLog("ResourceManager::loadSprite(): Error! Cannot add Frame.");
+            log.writeLog("\tFramecount is %d, max is %d", p_sprite->getFrameCount() + 1, frames);
+            delete p_sprite;
+            return nullptr;
+        }
+    }
+    line_number++;
+    if (!body.empty()) {
+        log.writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
+        for (const std::string &line : body) log.writeLog("\tline %d: %s", line_number++, line.c_str());
+        delete p_sprite;
+        return nullptr;
+    }
+
+    // Footer
+    std::vector<std::string> footer = readData(file, "FOOTER");
+    if (footer.empty()) {
+        delete p_sprite;
+        return nullptr;
+    }
+    if (matchLineStr(footer, "version").empty()) {
+        log.writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in FOOTER (line %d).", "version",
+                     line_number);
+        delete p_sprite;
+        return nullptr;
+    }
+    reportUnused(footer, "FOOTER");
+    return p_sprite;
+}
+
+int ResourceManager::unloadSprite(std::string label) {
+    for (int i = 0; i < sprite_count; i++) {
+        if (sprite[i]->getLabel() != label) continue;
+        delete sprite[i];
+        for (int j = i; j < sprite_count - 1; j++) sprite[j] = sprite[j + 1];
+        sprite[--sprite_count] = nullptr;
+        return 0;
+    }
+    return -1;
 }
 
 Sprite *ResourceManager::getSprite(std::string label) const {
@@ -45,6 +364,105 @@ Sprite *ResourceManager::getSprite(std::string label) const {
         if (sprite[i]->getLabel() == label) return sprite[i];
     }
     log.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
+    return nullptr;
+}
+
+int ResourceManager::loadSound(std::string filename, std::string label) {
+    LogManager &log = LogManager::getInstance();
+    if (!isStarted()) {
+        log.writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    if (sound_count == MAX_SOUNDS) {
+        log.writeLog("ResourceManager::loadSound(): Error! Unable to add more sounds (max is %d).",
+                     MAX_SOUNDS);
+        return -1;
+    }
+    if (sound[sound_count].loadSound(filename) == -1) {
+        log.writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
+                     filename.c_str());
+        return -1;
+    }
+    sound[sound_count].setLabel(label);
+    log.writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.", label.c_str());
+    sound_count++;
+    return 0;
+}
+
+int ResourceManager::unloadSound(std::string label) {
+    if (!isStarted()) {
+        LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    for (int i = 0; i < sound_count; i++) {
+        if (sound[i].getLabel() != label) continue;
+        // Each later sound moves down with its own samples; its player follows its new buffer.
+        for (int j = i; j < sound_count - 1; j++) sound[j] = sound[j + 1];
+        sound_count--;
+        sound[sound_count] = Sound();
+        return 0;
+    }
+    return -1;
+}
+
+Sound *ResourceManager::getSound(std::string label) {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog(5, "ResourceManager::getSound(): Looking for sound '%s'.", label.c_str());
+    for (int i = 0; i < sound_count; i++) {
+        if (sound[i].getLabel() == label) return &sound[i];
+    }
+    log.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
+    return nullptr;
+}
+
+int ResourceManager::loadMusic(std::string filename, std::string label) {
+    LogManager &log = LogManager::getInstance();
+    if (!isStarted()) {
+        log.writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    if (music_count == MAX_MUSICS) {
+        log.writeLog("ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).",
+                     MAX_MUSICS);
+        return -1;
+    }
+    if (label.empty()) {
+        log.writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
+        return -1;
+    }
+    if (music[music_count].loadMusic(filename) == -1) {
+        log.writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
+                     filename.c_str());
+        return -1;
+    }
+    music[music_count].setLabel(label);
+    log.writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.", label.c_str());
+    music_count++;
+    return 0;
+}
+
+int ResourceManager::unloadMusic(std::string label) {
+    if (!isStarted()) {
+        LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    // An empty label would find a hidden place again.
+    if (label.empty()) return -1;
+    for (int i = 0; i < music_count; i++) {
+        if (music[i].getLabel() != label) continue;
+        music[i].setLabel("");
+        return 0;
+    }
+    return -1;
+}
+
+Music *ResourceManager::getMusic(std::string label) {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog(5, "ResourceManager::getMusic(): Looking for music '%s'.", label.c_str());
+    for (int i = 0; i < music_count; i++) {
+        if (!label.empty() && music[i].getLabel() == label) return &music[i];
+    }
+    log.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
     return nullptr;
 }
 

@@ -1,37 +1,87 @@
 #pragma once
 
+#include "Frame.h"
 #include "Manager.h"
+#include "Music.h"
+#include "Sound.h"
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace zk {
 
 class Sprite;
 
-// Most sprites loaded at once.
+// Most sprites, sounds and music tracks the resource manager holds.
 const int MAX_SPRITES = 1000;
+const int MAX_SOUNDS = 100;
+const int MAX_MUSICS = 50;
 
-// Loads and owns the sprites, sounds and music that games use by label.
+// The sprite-file reader's steps, shared by the resource manager and its tests. Each advances the
+// reader's line counter (reset when loadSprite opens a file) for the lines it consumes.
+
+// The next line without its carriage return; "" (with an error line) at the end of the file or
+// when the last line has no line break.
+std::string getLine(std::ifstream &file);
+// The data lines of section "<name>" ... "</name>"; empty (with an error line) when the opening
+// tag is wrong, or an empty line or the end of the file comes before the closing tag.
+std::vector<std::string> readData(std::ifstream &file, std::string section);
+// The integer value of the last line that begins with key, removing every such line; -1 if none.
+int matchLineInt(std::vector<std::string> &data, const char *key);
+// The text value of the last line that begins with key, removing every such line; "" if none.
+std::string matchLineStr(std::vector<std::string> &data, const char *key);
+// One frame of height rows of width characters followed by "end", taken from the front of data;
+// the empty frame (with error lines) when the data does not fit.
+Frame readFrame(std::vector<std::string> &data, int width, int height);
+// The reader's line counter.
+int getLineNumber();
+
+// Loads the game's sprites, sounds and music once and hands them out by label. Owns all of them.
 class ResourceManager : public Manager {
   public:
     static ResourceManager &getInstance();
 
     // Empties the tables. Returns 0.
     int startUp() override;
-    // Releases every loaded resource.
+    // Deletes every sprite and stops every sound and music track.
     void shutDown() override;
 
-    // The first loaded sprite labelled label, or null (with a warning) when there is none.
+    // Reads a sprite file and keeps the sprite under label. Returns 0, or -1 (with the reason in
+    // the log) for any format error; nothing of a rejected file is kept.
+    int loadSprite(std::string filename, std::string label);
+    // Deletes the first sprite labelled label. Returns 0, or -1 when there is none.
+    int unloadSprite(std::string label);
+    // The first sprite labelled label, or null (with a warning) when there is none.
     Sprite *getSprite(std::string label) const;
+
+    // Loads a sound effect under label. Returns 0, or -1 when the table is full or the file unusable.
+    int loadSound(std::string filename, std::string label);
+    // Removes the first sound labelled label. Returns 0, or -1 when there is none.
+    int unloadSound(std::string label);
+    // The first sound labelled label, or null (with a warning).
+    Sound *getSound(std::string label);
+
+    // Opens a music track for streaming under a non-empty label. Returns 0, or -1.
+    int loadMusic(std::string filename, std::string label);
+    // Hides the first music labelled label (its place is not reused). Returns 0, or -1 when none.
+    int unloadMusic(std::string label);
+    // The first music labelled label, or null (with a warning).
+    Music *getMusic(std::string label);
 
   private:
     ResourceManager();
+    ~ResourceManager() override;
     ResourceManager(const ResourceManager &) = delete;
     ResourceManager &operator=(const ResourceManager &) = delete;
 
+    Sprite *readSprite(std::ifstream &file);
+
     Sprite *sprite[MAX_SPRITES];
     int sprite_count;
+    Sound sound[MAX_SOUNDS];
     int sound_count;
+    Music music[MAX_MUSICS];
     int music_count;
 };
 

@@ -136,6 +136,7 @@ int Shape::draw(Vector world_pos) {
     }
     log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel_pos.getX(), pixel_pos.getY());
     p_window->draw(polygon);
+    DisplayManager::getInstance().markDrawn(polygon.getGlobalBounds());
     return 0;
 }
 

@@ -8,7 +8,7 @@
 namespace zk {
 
 // The figure a shape draws.
-enum ShapeType {
+enum ShapeType : int {
     UNDEFINED_SHAPE = -1,
     CIRCLE = 0,
     SQUARE = 1,
@@ -22,6 +22,7 @@ class Shape {
     // A white, opaque circle as large as the cell's smaller side times the font scale.
     Shape();
 
+    // The named colour, or CUSTOM.
     Color getColor() const;
     // Sets the named colour (CUSTOM uses the stored components).
     void setColor(Color new_color);
@@ -31,10 +32,13 @@ class Shape {
     unsigned char getR() const;
     unsigned char getG() const;
     unsigned char getB() const;
+    // Alpha of the fill, 255 opaque.
     unsigned char getOpacity() const;
     void setOpacity(unsigned char new_opacity);
+    // Size of the figure in pixels.
     float getSize() const;
     void setSize(float new_size);
+    // The figure.
     ShapeType getType() const;
     // Sets the figure. Returns 0, or -1 (logged, type unchanged) for an unknown type.
     int setType(ShapeType new_type);

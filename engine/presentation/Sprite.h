@@ -25,8 +25,11 @@ class Sprite {
     int addFrame(Frame new_frame);
     // A copy of frame number frame_number, or the empty frame when the number is out of range.
     Frame getFrame(int frame_number) const;
+    // Frames added so far.
     int getFrameCount() const;
 
+    // Size of every frame, colour of every character, draws per frame, the character not drawn
+    // (0: none) and the label the sprite is found by. Plain accessors without checks.
     int getWidth() const;
     void setWidth(int new_width);
     int getHeight() const;

@@ -4,6 +4,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "NetworkManager.h"
+#include "ResourceManager.h"
 #include "SceneGraph.h"
 #include "ToString.h"
 #include "WorldManager.h"
@@ -49,7 +50,6 @@ Object::Object()
       in_world(false) {
     // A new object counts as changed in every attribute.
     for (bool &flag : modified) flag = true;
-    // Ordinary objects draw no shape until one is given to them.
     shape.setType(UNDEFINED_SHAPE);
     in_world = WorldManager::getInstance().insertObject(this) == 0;
 }
@@ -219,15 +219,37 @@ void Object::fileBox(Box new_box) {
     box = new_box;
 }
 
+bool Object::getFollowPath() const { return follow_path; }
+
+void Object::setFollowPath(bool new_follow_path) {
+    follow_path = new_follow_path;
+    // TODO(path): when the path is not done, faceToward(path.getCurrent()) here, whatever the flag.
+    modified[FOLLOW_PATH] = true;
+}
+
 Animation Object::getAnimation() const { return animation; }
 
 void Object::setAnimation(Animation new_animation, bool set_box) {
     animation = new_animation;
     modified[ANIMATION] = true;
     if (set_box) {
+        // Straight to the box, without refiling the object in every set; the spatial index is told.
         fileBox(animation.getBox());
         modified[BOX] = true;
     }
+}
+
+int Object::setSprite(std::string label) {
+    Sprite *p_sprite = ResourceManager::getInstance().getSprite(label);
+    if (!p_sprite) {
+        LogManager::getInstance().writeLog("Object::setSprite(): Warning! Sprite '%s' not found",
+                                           label.c_str());
+        return -1;
+    }
+    // The animation keeps a modified flag of its own: ANIMATION is not marked here.
+    animation.setSprite(p_sprite);
+    setBox(animation.getBox());
+    return 0;
 }
 
 Shape Object::getShape() const { return shape; }
@@ -235,14 +257,6 @@ Shape Object::getShape() const { return shape; }
 void Object::setShape(Shape new_shape) {
     shape = new_shape;
     modified[SHAPE] = true;
-}
-
-bool Object::getFollowPath() const { return follow_path; }
-
-void Object::setFollowPath(bool new_follow_path) {
-    follow_path = new_follow_path;
-    // TODO(path): when the path is not done, faceToward(path.getCurrent()) here, whatever the flag.
-    modified[FOLLOW_PATH] = true;
 }
 
 bool Object::getAvoidCollisions() const { return avoid_collisions; }
@@ -293,7 +307,6 @@ int Object::eventHandler(const Event *p_event) {
 
 int Object::draw() {
     int result = animation.draw(position);
-    // The shape's own result does not count: without a window it fails, while the sprite may not.
     if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
     return result;
 }

@@ -126,22 +126,23 @@ class Object {
     // Nothing happens when the box is unchanged; an object outside the world stays outside.
     void setBox(Box new_box);
 
-    // A copy of the object's animation (its sprite, frame and frame timing).
-    Animation getAnimation() const;
-    // Installs a copy of new_animation and marks ANIMATION; with set_box the box becomes the one the
-    // sprite covers (see Animation::getBox) and BOX is marked too.
-    void setAnimation(Animation new_animation, bool set_box = true);
-
-    // A copy of the shape drawn with the object (type UNDEFINED_SHAPE: none).
-    Shape getShape() const;
-    // Stores the shape and marks SHAPE.
-    void setShape(Shape new_shape);
-
     // Whether the world manager steers the object along its path each step.
     bool getFollowPath() const;
     // Stores the flag and marks FOLLOW_PATH.
     void setFollowPath(bool new_follow_path = true);
     // Whether a HARD mover slides along the HARD obstacle it runs into instead of stopping.
+    // A copy of the animation that draws the object's sprite.
+    Animation getAnimation() const;
+    // Takes a copy of new_animation; with set_box the object's box becomes the animation's box.
+    void setAnimation(Animation new_animation, bool set_box = true);
+    // Shows the loaded sprite labelled label, with a box that fits it centred on the position.
+    // Returns 0, or -1 (object unchanged) when no such sprite is loaded.
+    int setSprite(std::string label);
+
+    // A copy of the shape drawn at the position besides the sprite (type -1: none).
+    Shape getShape() const;
+    void setShape(Shape new_shape);
+
     bool getAvoidCollisions() const;
     // Stores the flag and marks AVOID_COLLISIONS.
     void setAvoidCollisions(bool new_avoid_collisions = true);
@@ -192,7 +193,6 @@ class Object {
     Vector acceleration;
     int altitude;
     Solidness solidness;
-    // TODO(animation): setSprite, with the resource manager's sprite lookup.
     Animation animation;
     bool no_soft;
     int event_count;

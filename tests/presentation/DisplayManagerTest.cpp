@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>  // std::getenv, setenv, unsetenv
+
 namespace {
 
 // The display started headless with the default 1024x768 window of 80x24 cells, and the log.
@@ -139,4 +141,30 @@ TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
     EXPECT_EQ(-1, display.shake(0, 0, -1));
     EXPECT_EQ(-1, display.shake(2147483647, 0, 1, true));
     EXPECT_EQ(0, display.shake(0, 0, 0));
+}
+
+TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
+    struct Case {
+        const char *config;
+        bool without_display;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"window_horizontal_chars:0,\n", false,
+         "DisplayManager::startUp(): Error! window of 1024 x 768 pixels and 0 x 24 characters not usable."},
+        // No X display: refused instead of the program being aborted.
+        {"", true, "DisplayManager::startUp(): Unable to allocate window!"},
+    };
+    const char *x_display = std::getenv("DISPLAY");
+    std::string saved = x_display ? x_display : "";
+    for (const Case &c : cases) {
+        zktest::useConfig(std::string("headless:false,\n") + c.config);
+        zk::Config::getInstance().loadConfig();
+        if (c.without_display) unsetenv("DISPLAY");
+        EXPECT_EQ(-1, display.startUp()) << c.line;
+        if (x_display) setenv("DISPLAY", saved.c_str(), 1);
+        EXPECT_FALSE(display.isStarted());
+        EXPECT_EQ(nullptr, display.getWindow());
+        EXPECT_TRUE(zktest::contains(log(), c.line)) << c.line;
+    }
 }

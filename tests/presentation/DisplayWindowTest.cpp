@@ -37,6 +37,8 @@ class CellByCell {
         window.draw(text);
     }
 
+    void setBackground(sf::Color colour) { rectangle.setFillColor(colour); }
+
   private:
     float cell_width;
     float cell_height;
@@ -45,30 +47,66 @@ class CellByCell {
     sf::Text text;
 };
 
-struct Cell {
+// One thing drawn in a scene: a character, a shape (its type in ch) or a new background colour.
+struct Step {
+    enum Kind { CHARACTER, SHAPE, BACKGROUND } kind;
     zk::Vector pos;
     char ch;
     sf::Color colour;
 };
 
-// A dense screen of random characters and colours, then characters at half-cell positions on top,
+sf::Color randomColour(std::mt19937 &random) {
+    return sf::Color(random() % 256, random() % 256, random() % 256);
+}
+
+// A dense screen of random characters and colours, then characters at twentieths of cells on top,
 // with the awkward characters among them.
-std::vector<Cell> denseScene() {
+std::vector<Step> denseScene() {
     std::mt19937 random(20240611);
-    std::vector<Cell> cells;
-    auto colour = [&random]() { return sf::Color(random() % 256, random() % 256, random() % 256); };
+    std::vector<Step> steps;
     for (int y = 0; y < 24; y++) {
         for (int x = 0; x < 80; x++) {
             char ch = static_cast<char>(32 + random() % 95);
-            cells.push_back({zk::Vector(x, y), ch, colour()});
+            steps.push_back({Step::CHARACTER, zk::Vector(x, y), ch, randomColour(random)});
         }
     }
     const char awkward[] = {'\0', '\r', '\t', '\n', ' ', static_cast<char>(200), static_cast<char>(255), '@'};
     for (int i = 0; i < 200; i++) {
         zk::Vector pos((random() % 1600) / 20.0f, (random() % 480) / 20.0f);
-        cells.push_back({pos, awkward[random() % sizeof(awkward)], colour()});
+        steps.push_back({Step::CHARACTER, pos, awkward[random() % sizeof(awkward)], randomColour(random)});
     }
-    return cells;
+    return steps;
+}
+
+// Overlapping 3 x 2 sprites at half-cell positions over mostly empty space, with shapes among them
+// and the background colour changed half-way through the frame.
+std::vector<Step> sparseScene() {
+    std::mt19937 random(77);
+    std::vector<Step> steps;
+    for (int sprite = 0; sprite < 150; sprite++) {
+        if (sprite % 40 == 20) {
+            zk::Vector pos((random() % 160) / 2.0f, (random() % 48) / 2.0f);
+            steps.push_back({Step::SHAPE, pos, static_cast<char>(random() % 3), randomColour(random)});
+        }
+        if (sprite == 90) steps.push_back({Step::BACKGROUND, zk::Vector(), 0, sf::Color::Black});
+        zk::Vector corner((random() % 160) / 2.0f, (random() % 48) / 2.0f);
+        sf::Color colour = randomColour(random);
+        for (int y = 0; y < 2; y++) {
+            for (int x = 0; x < 3; x++) {
+                char ch = random() % 4 == 0 ? ' ' : static_cast<char>(33 + random() % 94);
+                steps.push_back({Step::CHARACTER, corner + zk::Vector(x, y), ch, colour});
+            }
+        }
+    }
+    return steps;
+}
+
+void drawShape(const Step &step) {
+    zk::Shape shape;
+    shape.setType(static_cast<zk::ShapeType>(step.ch));
+    shape.setColor(step.colour.r, step.colour.g, step.colour.b);
+    shape.setSize(20);
+    shape.draw(step.pos);
 }
 
 }  // namespace
@@ -76,29 +114,42 @@ std::vector<Cell> denseScene() {
 using DisplayWindow = WindowFixture;
 
 TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
-    ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
-    std::vector<Cell> cells = denseScene();
-    for (int shake : {0, 1}) {
-        if (shake) {
+    for (const std::vector<Step> &scene : {denseScene(), sparseScene()}) {
+        for (int shake : {0, 1}) {
+            ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
             // Amplitude 0 always shakes by one pixel right and down.
-            display().shake(0, 0, 1);
-        }
-        newFrame();
-        for (const Cell &cell : cells) {
-            ASSERT_EQ(0, display().drawCh(cell.pos, cell.ch, cell.colour.r, cell.colour.g, cell.colour.b));
-        }
-        sf::Image batched = screenshot();
+            if (shake) display().shake(0, 0, 1);
+            newFrame();
+            for (const Step &step : scene) {
+                if (step.kind == Step::CHARACTER) {
+                    ASSERT_EQ(
+                        0, display().drawCh(step.pos, step.ch, step.colour.r, step.colour.g, step.colour.b));
+                } else if (step.kind == Step::SHAPE) {
+                    drawShape(step);
+                } else {
+                    display().setBackgroundColor(zk::BLACK);
+                }
+            }
+            sf::Image batched = screenshot();
 
-        newFrame();
-        CellByCell reference(12.8f, 32.f, 25, sf::Color::Blue);
-        for (const Cell &cell : cells) {
-            reference.draw(*display().getWindow(), cell.pos, cell.ch, cell.colour, shake, shake);
+            ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
+            newFrame();
+            CellByCell reference(12.8f, 32.f, 25, sf::Color::Blue);
+            for (const Step &step : scene) {
+                if (step.kind == Step::CHARACTER) {
+                    reference.draw(*display().getWindow(), step.pos, step.ch, step.colour, shake, shake);
+                } else if (step.kind == Step::SHAPE) {
+                    drawShape(step);
+                } else {
+                    reference.setBackground(step.colour);
+                }
+            }
+            sf::Image direct = screenshot();
+            // The rasteriser adds a translation in another order than the batch does, so the last bit
+            // of a vertex position can differ: a few antialiased pixels then differ by one level.
+            EXPECT_LE(largestChannelDifference(batched, direct), 2) << scene.size() << " shake " << shake;
+            EXPECT_LE(differingPixels(batched, direct), 80) << scene.size() << " shake " << shake;
         }
-        sf::Image direct = screenshot();
-        // The rasteriser adds a translation in another order than the batch does, so the last bit of
-        // a vertex position can differ: a few antialiased pixels then differ by one level.
-        EXPECT_LE(largestChannelDifference(batched, direct), 2) << "shake " << shake;
-        EXPECT_LE(differingPixels(batched, direct), 80) << "shake " << shake;
     }
 }
 

@@ -78,6 +78,7 @@ void xdotool(const std::string &args) {
 class InputWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        zktest::keepGraphicsDriverLoaded();
         zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
         ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
         recorder = new Recorder();

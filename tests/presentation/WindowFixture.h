@@ -24,6 +24,7 @@ class WindowFixture : public ::testing::Test {
         ASSERT_EQ(0, zk::LogManager::getInstance().startUp());
         ASSERT_EQ(0, display().startUp());
         ASSERT_NE(nullptr, display().getWindow());
+        zktest::keepGraphicsDriverLoaded();
     }
 
     void TearDown() override {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "EventKeyboard.h"
+#include "Object.h"
+
+namespace zk {
+
+// Freezes the whole game while its key is pressed, until any key is pressed again. Games create
+// one at start-up; it draws nothing and never collides.
+class Pause : public Object {
+  public:
+    // Pauses on pause_key (F10 in the maze game).
+    explicit Pause(int pause_key = Keyboard::F10);
+
+    // On the pause key, waits inside the handler for the next key press. Returns 1 for keyboard
+    // events (0 when there is no window to wait on), 0 for others.
+    int eventHandler(const Event *p_event) override;
+
+  private:
+    int pause_key;
+};
+
+}  // namespace zk

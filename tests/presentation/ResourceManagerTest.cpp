@@ -1,0 +1,235 @@
+#include "ResourceManager.h"
+
+#include "GameManager.h"
+#include "LogManager.h"
+#include "Sprite.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>  // std::sin
+#include <string>
+#include <vector>
+
+using zk::ResourceManager;
+
+namespace {
+
+std::string fixture(const std::string &name) { return zktest::sourcePath("tests/fixtures/sprites/" + name); }
+
+std::string writeTone(const std::string &name, float seconds) {
+    const unsigned rate = 22050;
+    std::vector<sf::Int16> samples(static_cast<size_t>(rate * seconds));
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = static_cast<sf::Int16>(4000 * std::sin(i * 0.1f));
+    sf::SoundBuffer buffer;
+    buffer.loadFromSamples(samples.data(), samples.size(), 1, rate);
+    buffer.saveToFile(name);
+    return name;
+}
+
+}  // namespace
+
+class ResourceManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::useHeadlessConfig();
+        ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
+        zk::LogManager::getInstance().setLogLevel(5);
+    }
+    void TearDown() override {
+        if (zk::GameManager::getInstance().isStarted()) stop();
+    }
+    // Stops the engine and returns the log's messages.
+    std::vector<std::string> stop() {
+        zk::LogManager::getInstance().setLogLevel(0);
+        zk::GameManager::getInstance().shutDown();
+        return zktest::logMessages("zelkor.log");
+    }
+    ResourceManager &rm = ResourceManager::getInstance();
+};
+
+TEST_F(ResourceManagerTest, WorkedExampleLoads) {
+    for (const char *file : {"ship.txt", "ship-crlf.txt"}) {
+        ASSERT_EQ(0, rm.loadSprite(fixture(file), file)) << file;
+        zk::Sprite *p = rm.getSprite(file);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(file, p->getLabel());
+        EXPECT_EQ(3, p->getWidth());
+        EXPECT_EQ(2, p->getHeight());
+        EXPECT_EQ(zk::YELLOW, p->getColor());
+        EXPECT_EQ('#', p->getTransparency());
+        EXPECT_EQ(5, p->getSlowdown());
+        ASSERT_EQ(2, p->getFrameCount());
+        EXPECT_EQ("#o#/|\\", p->getFrame(0).getString());
+        EXPECT_EQ("#O#/|\\", p->getFrame(1).getString());
+    }
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::loadSprite(): Sprite 'ship.txt' loaded."));
+    EXPECT_TRUE(zktest::contains(lines, "\tTransparency: #"));
+    EXPECT_TRUE(zktest::contains(lines, "\t       Color: yellow"));
+}
+
+TEST_F(ResourceManagerTest, OptionalHeaderKeysDefault) {
+    ASSERT_EQ(0, rm.loadSprite(fixture("ship-plain.txt"), "plain"));
+    zk::Sprite *p = rm.getSprite("plain");
+    EXPECT_EQ(zk::WHITE, p->getColor());
+    EXPECT_EQ(0, p->getTransparency());
+    EXPECT_EQ(0, p->getSlowdown());
+    auto lines = stop();
+    for (const char *key : {"color", "transparency", "slowdown"}) {
+        EXPECT_TRUE(zktest::contains(
+            lines, std::string("ResourceManager::loadSprite(): Warning! No '") + key + "' in header."))
+            << key;
+    }
+    EXPECT_TRUE(zktest::contains(lines, "\tTransparency: (none)"));
+    EXPECT_TRUE(zktest::contains(lines, "\t       Color: default"));
+}
+
+TEST_F(ResourceManagerTest, ReportedButAcceptedOddities) {
+    ASSERT_EQ(0, rm.loadSprite(fixture("colour-misspelt.txt"), "colour"));
+    EXPECT_EQ(zk::WHITE, rm.getSprite("colour")->getColor());
+    ASSERT_EQ(0, rm.loadSprite(fixture("repeated-key.txt"), "repeated"));
+    EXPECT_EQ(9, rm.getSprite("repeated")->getSlowdown());  // the last occurrence wins
+    ASSERT_EQ(0, rm.loadSprite(fixture("tab-in-frame.txt"), "tab"));
+    EXPECT_EQ("#\t#/|\\", rm.getSprite("tab")->getFrame(0).getString());
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::loadSprite(): Warning! Unused HEADER lines:"));
+    EXPECT_TRUE(zktest::contains(lines, "\t'colour red'"));
+    EXPECT_TRUE(zktest::contains(lines, "matchLineInt(): Warning! 'slowdown 9' matches multiple lines."));
+    EXPECT_TRUE(zktest::contains(lines, "\t'speed fast'"));
+}
+
+TEST_F(ResourceManagerTest, MalformedFilesAreRejectedWithTheirReasons) {
+    struct Case {
+        const char *file;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"long-line.txt", {"\tError! Line 11: Line length is 4 (frame width is 3).", "\tLine 11: '/|\\\\'"}},
+        {"missing-frame.txt",
+         {"\tError! Line 16: No more frame data.",
+          "ResourceManager::loadSprite(): Error! No frame data to add."}},
+        {"extra-frame.txt",
+         {"ResourceManager::loadSprite(): Error! Extra BODY:", "\tline 16: #x#", "\tline 17: /|\\",
+          "\tline 18: end"}},
+        {"capital-color.txt",
+         {"ResourceManager::loadSprite(): Error! Unrecognized color 'Red'.",
+          "  Valid colors are: black, red, green, yellow,",
+          "                    blue, magenta, cyan and white."}},
+        {"blank-first-line.txt", {"readData(): Error line 1! Expected '<HEADER>', have ''."}},
+        {"no-final-newline.txt",
+         {"getLine(): Error! Unexpected end of file.", "readData(): Error! Never encountered '</FOOTER>'."}},
+        {"empty-body-line.txt", {"readData(): Error! Never encountered '</BODY>'."}},
+        {"missing-end.txt", {"\tError! Line 12: Expected 'end'.", "\tLine 12: 'ned'"}},
+        {"body-ends-in-frame.txt", {"\tError! Line 14: No more frame data."}},
+        {"missing-width.txt", {"ResourceManager::loadSprite(): Error! Missing 'width' in header."}},
+        {"bare-key.txt", {"ResourceManager::loadSprite(): Error! Missing 'width' in header."}},
+        {"missing-version.txt",
+         {"ResourceManager::loadSprite(): Error! Missing 'version' in FOOTER (line 18)."}},
+        {"zero-frames.txt", {"ResourceManager::loadSprite(): Error! 'frames' must be positive, not 0."}},
+        {"negative-width.txt", {"ResourceManager::loadSprite(): Error! 'width' must be positive, not -3."}},
+        {"huge-frames.txt",
+         {"ResourceManager::loadSprite(): Error! Header asks for 2000000000 frames but the BODY has only 6 "
+          "lines."}},
+        {"enormous-number.txt",
+         {"ResourceManager::loadSprite(): Error! Header asks for 2147483647 frames but the BODY has only 6 "
+          "lines."}},
+        {"no-such-file.txt",
+         {"ResourceManager::loadSprite(): Error! Cannot open file '" + fixture("no-such-file.txt") + "'."}},
+    };
+    zktest::writeFile("junk.txt", std::string("\x00\xff<HEADER>\x01\n\x7f\x80garbage\r\r\n", 23));
+    for (const Case &c : cases) EXPECT_EQ(-1, rm.loadSprite(fixture(c.file), c.file)) << c.file;
+    EXPECT_EQ(-1, rm.loadSprite("junk.txt", "junk"));
+    for (const Case &c : cases) EXPECT_EQ(nullptr, rm.getSprite(c.file)) << c.file;
+
+    auto lines = stop();
+    for (const Case &c : cases) {
+        for (const std::string &m : c.messages)
+            EXPECT_TRUE(zktest::contains(lines, m)) << c.file << ": " << m;
+        EXPECT_TRUE(zktest::contains(
+            lines, std::string("ResourceManager::loadSprite(): Sprite '") + c.file + "' not loaded."))
+            << c.file;
+    }
+}
+
+TEST_F(ResourceManagerTest, SpriteTableLimitAndUnload) {
+    for (int i = 0; i < zk::MAX_SPRITES; i++)
+        ASSERT_EQ(0, rm.loadSprite(fixture("ship.txt"), "s" + std::to_string(i)));
+    EXPECT_EQ(-1, rm.loadSprite(fixture("ship.txt"), "one-too-many"));
+    EXPECT_EQ(0, rm.unloadSprite("s0"));
+    EXPECT_EQ(nullptr, rm.getSprite("s0"));
+    EXPECT_NE(nullptr, rm.getSprite("s999"));
+    EXPECT_EQ(-1, rm.unloadSprite("nobody"));
+    EXPECT_EQ(0, rm.loadSprite(fixture("ship.txt"), "room-again"));
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(
+        lines, "ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is 1000)."));
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::getSprite(): Warning! Sprite 's0' not found."));
+}
+
+TEST_F(ResourceManagerTest, SoundsMoveDownWithTheirOwnSamples) {
+    ASSERT_EQ(0, rm.loadSound(writeTone("a.wav", 0.1f), "a"));
+    ASSERT_EQ(0, rm.loadSound(writeTone("b.wav", 0.2f), "b"));
+    ASSERT_EQ(0, rm.loadSound(writeTone("c.wav", 0.3f), "c"));
+    size_t b_samples = rm.getSound("b")->getSound().getBuffer()->getSampleCount();
+    size_t c_samples = rm.getSound("c")->getSound().getBuffer()->getSampleCount();
+    ASSERT_EQ(0, rm.unloadSound("a"));
+    EXPECT_EQ(nullptr, rm.getSound("a"));
+    zk::Sound *p_b = rm.getSound("b");
+    zk::Sound *p_c = rm.getSound("c");
+    ASSERT_NE(nullptr, p_b);
+    ASSERT_NE(nullptr, p_c);
+    EXPECT_EQ(b_samples, p_b->getSound().getBuffer()->getSampleCount());
+    EXPECT_EQ(c_samples, p_c->getSound().getBuffer()->getSampleCount());
+    p_b->play();
+    p_c->play();
+    EXPECT_EQ(sf::Sound::Playing, p_b->getStatus());
+    EXPECT_EQ(sf::Sound::Playing, p_c->getStatus());
+    EXPECT_EQ(-1, rm.unloadSound("a"));
+    EXPECT_EQ(-1, rm.loadSound("missing.wav", "missing"));
+    EXPECT_EQ(0, rm.loadSound("a.wav", ""));  // an empty label is accepted
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(
+        lines, "ResourceManager::loadSound(): Error! Cannot load sound from file 'missing.wav'."));
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::getSound(): Warning! Sound 'a' not found."));
+}
+
+TEST_F(ResourceManagerTest, SoundAndMusicLimits) {
+    std::string tone = writeTone("tone.wav", 0.05f);
+    for (int i = 0; i < zk::MAX_SOUNDS; i++) ASSERT_EQ(0, rm.loadSound(tone, "s" + std::to_string(i)));
+    EXPECT_EQ(-1, rm.loadSound(tone, "one-too-many"));
+    for (int i = 0; i < zk::MAX_MUSICS; i++) ASSERT_EQ(0, rm.loadMusic(tone, "m" + std::to_string(i)));
+    EXPECT_EQ(0, rm.unloadMusic("m0"));
+    EXPECT_EQ(nullptr, rm.getMusic("m0"));
+    EXPECT_EQ(-1, rm.loadMusic(tone, "still-full"));  // unloading frees no place
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(
+        lines, "ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));
+    EXPECT_TRUE(zktest::contains(
+        lines, "ResourceManager::loadMusic(): Error! Unable to add more musics (max is 50)."));
+}
+
+TEST_F(ResourceManagerTest, MusicNeedsALabelAndAReadableFile) {
+    EXPECT_EQ(-1, rm.loadMusic("no-such-file.ogg", ""));
+    EXPECT_EQ(-1, rm.loadMusic("no-such-file.ogg", "tune"));
+    EXPECT_EQ(0, rm.loadMusic(writeTone("tune.wav", 0.5f), "tune"));
+    ASSERT_NE(nullptr, rm.getMusic("tune"));
+    EXPECT_EQ(-1, rm.unloadMusic("nothing"));
+    auto lines = stop();
+    EXPECT_TRUE(
+        zktest::contains(lines, "ResourceManager::loadMusic(): Error! Must provide label for music."));
+    EXPECT_TRUE(zktest::contains(
+        lines, "ResourceManager::loadmusic(): Error! Cannot load music from file 'no-such-file.ogg'."));
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::loadMusic(): Music 'tune' successfully loaded."));
+}
+
+TEST(ResourceManager, LoadingNeedsAStartedManager) {
+    ResourceManager &rm = ResourceManager::getInstance();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, rm.loadSprite("whatever.txt", "x"));
+    EXPECT_EQ(-1, rm.loadSound("whatever.wav", "x"));
+    EXPECT_EQ(-1, rm.loadMusic("whatever.ogg", "x"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("ResourceManager not started!"));
+}
