@@ -1,11 +1,19 @@
 #include "PathManager.h"
 
+#include "Clock.h"
+#include "EventPath.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Object.h"
+#include "PathFind.h"
+
+#include <algorithm>  // std::find, std::remove, std::max
 
 namespace zk {
 
 PathManager::PathManager() : min_cycle_time(0) { setType("PathManager"); }
+
+PathManager::~PathManager() {}
 
 PathManager &PathManager::getInstance() {
     static PathManager path_manager;
@@ -29,8 +37,64 @@ void PathManager::shutDown() {
     LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
 }
 
-void PathManager::cycle(int) {
-    // No searches can be pending yet: nothing adds them.
+int PathManager::addPathFind(PathFind *p_path_find) {
+    if (!p_path_find) return -1;
+    if (std::find(path_finds.begin(), path_finds.end(), p_path_find) != path_finds.end()) return -1;
+    path_finds.push_back(p_path_find);
+    return 0;
+}
+
+int PathManager::removePathFind(PathFind *p_path_find) {
+    if (!p_path_find) return -1;
+    auto last = std::remove(path_finds.begin(), path_finds.end(), p_path_find);
+    if (last == path_finds.end()) return -1;
+    path_finds.erase(last, path_finds.end());
+    return 0;
+}
+
+void PathManager::forgetObject(const Object *p_o) {
+    if (!p_o) return;
+    for (PathFind *p_path_find : path_finds) {
+        if (p_path_find->getTarget() == p_o) p_path_find->setTarget(nullptr);
+    }
+    path_finds.erase(std::remove_if(path_finds.begin(), path_finds.end(),
+                                    [p_o](PathFind *p) { return p->getObject() == p_o; }),
+                     path_finds.end());
+}
+
+void PathManager::cycle(int path_time) {
+    if (path_finds.empty()) return;
+    const int budget = std::max(min_cycle_time, path_time);
+    Clock clock;
+    auto elapsed = [&clock]() { return static_cast<int>(clock.split() / 1000); };
+
+    while (!path_finds.empty()) {
+        if (elapsed() >= budget) break;
+        // The handler of a finished search removes and deletes it, so the list is read afresh at
+        // every turn and the search is never touched after its event.
+        for (size_t i = 0; i < path_finds.size(); i++) {
+            PathFind *p_path_find = path_finds[i];
+            int status = p_path_find->cycleOnce();
+            if (status == PATH_FOUND || status == PATH_NOT_FOUND) {
+                Object *p_o = p_path_find->getObject();
+                if (p_o) {
+                    EventPath event;
+                    event.setStatus(status);
+                    event.setPath(p_path_find->getPath());
+                    p_o->eventHandler(&event);
+                } else {
+                    // Nobody to tell: the search would answer in every pass until the budget ran out.
+                    LogManager::getInstance().writeLog(
+                        "PathManager::cycle(): Error! search without object dropped.");
+                    path_finds.erase(path_finds.begin() + static_cast<long>(i));
+                }
+            }
+            if (elapsed() > budget) break;
+        }
+    }
+    if (elapsed() > budget) {
+        LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", budget);
+    }
 }
 
 int PathManager::getMinCycleTime() const { return min_cycle_time; }

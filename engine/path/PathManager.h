@@ -2,20 +2,40 @@
 
 #include "Manager.h"
 
+#include <vector>
+
 namespace zk {
 
-// Runs pending path searches in the spare time at the end of each game-loop step.
+class Object;
+class PathFind;
+
+// Runs pending path searches in the spare time at the end of each game-loop step, one node of each
+// search per pass, and tells each object the result of its search with an EventPath.
 class PathManager : public Manager {
   public:
     static PathManager &getInstance();
+    ~PathManager() override;
 
-    // Takes its minimum time slice from the game manager's frame time. Returns 0.
+    // Takes its minimum time slice from the game manager's frame time. Returns 0 (also when
+    // already started).
     int startUp() override;
+    // Stops the manager; pending searches stay listed (their objects own them).
     void shutDown() override;
 
-    // Runs the pending searches for at most path_time milliseconds (never less than the minimum).
+    // Adds a search to run. Returns 0, or -1 for a null pointer or one already listed.
+    int addPathFind(PathFind *p_path_find);
+    // Stops running a search, without deleting it. Returns 0, or -1 for a null pointer or one not
+    // listed.
+    int removePathFind(PathFind *p_path_find);
+    // Forgets an object that is going away: its searches leave the list (not deleted: they are not
+    // the manager's), and searches aiming at it head for where it was instead.
+    void forgetObject(const Object *p_o);
+
+    // Runs the searches for path_time milliseconds, or min_cycle_time if that is longer, sending
+    // each object an EventPath when its search ends.
     void cycle(int path_time);
 
+    // The least time, in milliseconds, that cycle spends while searches are pending.
     int getMinCycleTime() const;
     void setMinCycleTime(int new_min_cycle_time);
 
@@ -24,6 +44,7 @@ class PathManager : public Manager {
     PathManager(const PathManager &) = delete;
     PathManager &operator=(const PathManager &) = delete;
 
+    std::vector<PathFind *> path_finds;
     int min_cycle_time;
 };
 

@@ -1,13 +1,19 @@
 #include "Object.h"
 
+#include "EventPath.h"
 #include "GameManager.h"
+#include "Geometry.h"
 #include "InputManager.h"
 #include "LogManager.h"
 #include "NetworkManager.h"
 #include "ResourceManager.h"
+#include "PathFind.h"
+#include "PathManager.h"
 #include "SceneGraph.h"
 #include "ToString.h"
 #include "WorldManager.h"
+
+#include <new>  // std::nothrow
 
 namespace zk {
 
@@ -45,6 +51,7 @@ Object::Object()
       solidness(HARD),
       no_soft(false),
       event_count(0),
+      p_path_find(nullptr),
       follow_path(false),
       avoid_collisions(false),
       in_world(false) {
@@ -59,7 +66,9 @@ Object::~Object() {
     for (int i = event_count - 1; i >= 0; i--)
         managerFor(event_name[i]).unregisterInterest(this, event_name[i]);
     event_count = 0;
-    // TODO(path): a pending path search is removed from the path manager and deleted here.
+    dropPathFind();
+    // Searches heading for this object must not reach for it once it is gone.
+    PathManager::getInstance().forgetObject(this);
     WorldManager::getInstance().removeObject(this);
 }
 
@@ -221,9 +230,17 @@ void Object::fileBox(Box new_box) {
 
 bool Object::getFollowPath() const { return follow_path; }
 
+Path Object::getPath() const { return path; }
+
+void Object::setPath(Path new_path) {
+    path = new_path;
+    modified[PATH] = true;
+}
+
 void Object::setFollowPath(bool new_follow_path) {
     follow_path = new_follow_path;
-    // TODO(path): when the path is not done, faceToward(path.getCurrent()) here, whatever the flag.
+    // Also when following stops: the object keeps heading for the node it was making for.
+    if (!path.isDone()) faceToward(path.getCurrent());
     modified[FOLLOW_PATH] = true;
 }
 
@@ -257,6 +274,62 @@ Shape Object::getShape() const { return shape; }
 void Object::setShape(Shape new_shape) {
     shape = new_shape;
     modified[SHAPE] = true;
+}
+
+PathFind *Object::getPathFind() const { return p_path_find; }
+
+void Object::dropPathFind() {
+    if (!p_path_find) return;
+    PathManager::getInstance().removePathFind(p_path_find);
+    delete p_path_find;
+    p_path_find = nullptr;
+}
+
+void Object::pathTo(Vector where) {
+    dropPathFind();
+    p_path_find = new (std::nothrow) PathFind(this, position, where);
+    if (!p_path_find) {
+        LogManager::getInstance().writeLog(
+            "Object::pathTo(): Error! Unable to allocate memory for PathFind.");
+        return;
+    }
+    // A search that could not be set up is added all the same: it reports PATH_NOT_FOUND on its turn.
+    PathManager::getInstance().addPathFind(p_path_find);
+    if (follow_path) {
+        // Not through setFollowPath: the object keeps its direction until the new path arrives.
+        follow_path = false;
+        modified[FOLLOW_PATH] = true;
+    }
+    setAvoidCollisions(true);
+}
+
+void Object::pathTo(Object *p_target) {
+    if (!p_target) return;
+    pathTo(p_target->getPosition());
+    if (p_path_find) {
+        p_path_find->setTarget(p_target);
+    } else {
+        LogManager::getInstance().writeLog("Object::pathTo(): path find not allocated!");
+    }
+}
+
+void Object::followPath() {
+    if (!follow_path) return;
+    // Three quarters of a step: near enough to snap onto a node without overshooting it.
+    const double snap_distance = static_cast<double>(3 * speed) / 4;
+    while (!path.isDone()) {
+        Vector node = path.getCurrent();
+        float d = distance(position, node);
+        if (d > snap_distance) {
+            faceToward(node);
+            return;
+        }
+        setPosition(node);
+        path.advance();
+        modified[PATH] = true;
+    }
+    setDirection(Vector(0, 0));
+    setFollowPath(false);
 }
 
 bool Object::getAvoidCollisions() const { return avoid_collisions; }
@@ -299,10 +372,19 @@ int Object::unregisterInterest(std::string event_type) {
 
 int Object::eventHandler(const Event *p_event) {
     if (!p_event || p_event->getType() != PATH_EVENT) return 0;
-    // TODO(path): take the path of a PATH_FOUND EventPath (setPath, setFollowPath(true)), drop the
-    // pending search whatever the status, and return 1; a failed cast logs
-    // "Object::eventHandler(): Error! Dynamic cast to EventPath failed." and returns 0.
-    return 0;
+    const EventPath *p_path_event = dynamic_cast<const EventPath *>(p_event);
+    if (!p_path_event) {
+        LogManager::getInstance().writeLog(
+            "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
+        return 0;
+    }
+    if (p_path_event->getStatus() == PATH_FOUND) {
+        setPath(p_path_event->getPath());
+        setFollowPath(true);
+    }
+    // Found or not, the search is over.
+    dropPathFind();
+    return 1;
 }
 
 int Object::draw() {

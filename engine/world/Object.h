@@ -4,12 +4,15 @@
 #include "Box.h"
 #include "Event.h"
 #include "Shape.h"
+#include "Path.h"
 #include "Vector.h"
 
 #include <string>
 #include <vector>
 
 namespace zk {
+
+class PathFind;
 
 // How an object takes part in collisions.
 enum Solidness {
@@ -57,7 +60,7 @@ class Object {
     // Default attributes, the next id, then insertion into the world (a logged warning and no
     // insertion when the world manager is not started).
     Object();
-    // Unregisters every interest (last first) and leaves the world.
+    // Unregisters every interest (last first), drops a pending path search and leaves the world.
     virtual ~Object();
 
     int getId() const;
@@ -126,9 +129,14 @@ class Object {
     // Nothing happens when the box is unchanged; an object outside the world stays outside.
     void setBox(Box new_box);
 
+    // The route the object follows, with the cursor on the next node to reach.
+    Path getPath() const;
+    // Stores the route and marks PATH.
+    void setPath(Path new_path);
     // Whether the world manager steers the object along its path each step.
     bool getFollowPath() const;
-    // Stores the flag and marks FOLLOW_PATH.
+    // Stores the flag, turns toward the path's current node when the path is not done, and marks
+    // FOLLOW_PATH.
     void setFollowPath(bool new_follow_path = true);
     // Whether a HARD mover slides along the HARD obstacle it runs into instead of stopping.
     // A copy of the animation that draws the object's sprite.
@@ -147,6 +155,19 @@ class Object {
     // Stores the flag and marks AVOID_COLLISIONS.
     void setAvoidCollisions(bool new_avoid_collisions = true);
 
+    // The pending path search, or null.
+    PathFind *getPathFind() const;
+    // Starts a search for a route from the position to where, replacing a pending one; the object
+    // stops following its old path and will slide along obstacles. The result arrives as an
+    // EventPath. Logs the failure when the search cannot be made.
+    void pathTo(Vector where);
+    // Starts a search towards p_target, which ends as soon as the object would touch it. A null
+    // target does nothing.
+    void pathTo(Object *p_target);
+    // One step of path following, run by the world manager after the move: snaps onto every node
+    // within three quarters of a step, turns toward the next one, and stops at the end of the path.
+    void followPath();
+
     // Asks the manager that delivers event_type to send it to this object and marks EVENTS.
     // Returns 0, or -1 when the manager refuses or MAX_OBJ_EVENTS types are registered already.
     int registerInterest(std::string event_type);
@@ -154,7 +175,8 @@ class Object {
     // there was none or the manager refuses.
     int unregisterInterest(std::string event_type);
 
-    // Handles an event; returns 1 when handled, 0 when not. Games override it.
+    // Handles an event; returns 1 when handled, 0 when not. Games override it, passing "zk-path"
+    // events on here: a found path is taken and followed, and the finished search is deleted.
     virtual int eventHandler(const Event *p_event);
     // Draws the object at its position. Returns 0 on success, -1 on failure.
     virtual int draw();
@@ -181,6 +203,8 @@ class Object {
     // Stores a box without refiling the object in the scene graph's sets (the spatial index is told).
     // For setters that size the box from a picture rather than move the object in every set.
     void fileBox(Box new_box);
+    // Takes the pending path search out of the path manager and deletes it, if there is one.
+    void dropPathFind();
 
     int id;
     std::string type;
@@ -201,8 +225,8 @@ class Object {
     std::vector<std::string> event_name;
     bool modified[ATTR_COUNT];
     Shape shape;
-    // TODO(path): the pending `PathFind *p_path_find` and `Path path` go here, with getPath,
-    // setPath and getPathFind.
+    PathFind *p_path_find;
+    Path path;
     bool follow_path;
     bool avoid_collisions;
     // Whether the world took the object in at construction. An object made while the world was

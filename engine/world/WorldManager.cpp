@@ -8,6 +8,7 @@
 #include "Object.h"
 #include "ObjectListIterator.h"
 #include "SpatialGrid.h"
+#include "ViewObject.h"
 
 #include <cmath>  // std::fabs
 
@@ -25,9 +26,8 @@ bool contains(const ObjectList &list, const Object *p_o) {
 
 // View objects place themselves relative to the view, so they are drawn wherever their world
 // position is.
-bool drawsAnywhere(const Object *) {
-    // TODO(view objects): return dynamic_cast<const ViewObject *>(p_o) != nullptr;
-    return false;
+bool drawsAnywhere(const Object *p_o) {
+    return dynamic_cast<const ViewObject *>(p_o) != nullptr;
 }
 
 }  // namespace
@@ -307,7 +307,9 @@ void WorldManager::update() {
             Vector new_pos = p_o->predictPosition();
             if (new_pos != p_o->getPosition()) moveObject(p_o, new_pos);
             if (watch.wasDestroyed(p_o)) continue;
-            // TODO(path following): the object's path-following step runs here, before acceleration.
+            // After the move, so a node is snapped onto from where the object actually got to.
+            p_o->followPath();
+            if (watch.wasDestroyed(p_o)) continue;
             p_o->applyAcceleration();
         }
     }

@@ -1,0 +1,143 @@
+#include "ViewObject.h"
+
+#include "DisplayManager.h"
+#include "EventView.h"
+#include "LogManager.h"
+#include "WorldManager.h"
+
+namespace zk {
+
+ViewObject::ViewObject()
+    : value(0), draw_value(true), border(true), color(COLOR_DEFAULT), location(UNDEFINED_LOCATION) {
+    for (bool &flag : view_modified) flag = true;
+    setSolidness(SPECTRAL);
+    setAltitude(MAX_ALTITUDE);
+    setType("ViewObject");
+    setLocation(TOP_CENTER);
+    registerInterest(VIEW_EVENT);
+}
+
+std::string ViewObject::getViewString() const { return view_string; }
+
+void ViewObject::setViewString(std::string new_view_string) {
+    if (new_view_string == view_string) return;
+    view_string = new_view_string;
+    view_modified[VIEW_STRING] = true;
+}
+
+int ViewObject::getValue() const { return value; }
+
+void ViewObject::setValue(int new_value) {
+    if (new_value == value) return;
+    value = new_value;
+    view_modified[VALUE] = true;
+}
+
+bool ViewObject::getDrawValue() const { return draw_value; }
+
+void ViewObject::setDrawValue(bool new_draw_value) { draw_value = new_draw_value; }
+
+bool ViewObject::getBorder() const { return border; }
+
+void ViewObject::setBorder(bool new_border) {
+    if (new_border == border) return;
+    border = new_border;
+    view_modified[BORDER] = true;
+    if (location != UNDEFINED_LOCATION) setLocation(location);
+}
+
+Color ViewObject::getColor() const { return color; }
+
+void ViewObject::setColor(Color new_color) {
+    if (new_color == color) return;
+    color = new_color;
+    view_modified[COLOR] = true;
+}
+
+ViewObjectLocation ViewObject::getLocation() const { return location; }
+
+void ViewObject::setLocation(ViewObjectLocation new_location) {
+    if (new_location < TOP_LEFT || new_location > BOTTOM_RIGHT) {
+        LogManager::getInstance().writeLog(
+            "ViewObject::setLocation(): Warning! Location out of range (%d). Ignored.",
+            static_cast<int>(new_location));
+        return;
+    }
+    Box view = WorldManager::getInstance().getView();
+    float w = view.getHorizontal();
+    float h = view.getVertical();
+    const float columns[] = {w * 1 / 6, w * 3 / 6, w * 5 / 6};
+    float x = new_location == CENTER_CENTER ? w / 2 : columns[new_location % 3];
+    float y = 0;
+    switch (new_location / 3) {
+        case 0: y = border ? 1 : 0; break;
+        case 1: y = border ? h / 2 : h / 2 - 1; break;
+        default: y = border ? h - 2 : h - 1; break;
+    }
+    setPosition(Vector(x, y));
+    location = new_location;
+    view_modified[LOCATION] = true;
+}
+
+int ViewObject::setPosition(Vector new_position) {
+    if (new_position == getPosition()) return 0;
+    location = UNDEFINED_LOCATION;
+    int result = Object::setPosition(new_position);
+    view_modified[LOCATION] = true;
+    return result;
+}
+
+int ViewObject::eventHandler(const Event *p_event) {
+    if (p_event->getType() != VIEW_EVENT) return Object::eventHandler(p_event);
+    const EventView *p_view = dynamic_cast<const EventView *>(p_event);
+    if (!p_view || p_view->getTag() != view_string) return 0;
+    setValue(p_view->getDelta() ? value + p_view->getValue() : p_view->getValue());
+    return 1;
+}
+
+int ViewObject::draw() {
+    std::string text;
+    if (border && draw_value) {
+        text = " " + view_string + " " + std::to_string(value) + " ";
+    } else if (border) {
+        text = " " + view_string + " ";
+    } else if (draw_value) {
+        text = view_string + " " + std::to_string(value);
+    } else {
+        text = view_string;
+    }
+    DisplayManager &display = DisplayManager::getInstance();
+    Vector pos = viewToWorld(getPosition());
+    int result = display.drawString(pos, text, CENTER_JUSTIFIED, color);
+    if (border) {
+        int length = static_cast<int>(text.size());
+        std::string dashes(length, '-');
+        result += display.drawString(Vector(pos.getX(), pos.getY() - 1), dashes, CENTER_JUSTIFIED, color);
+        result += display.drawString(Vector(pos.getX(), pos.getY() + 1), dashes, CENTER_JUSTIFIED, color);
+        float left = pos.getX() - length / 2 - 1;
+        result += display.drawCh(Vector(left, pos.getY()), '|', color);
+        result += display.drawCh(Vector(left + length + 1, pos.getY()), '|', color);
+    }
+    return result;
+}
+
+bool ViewObject::isModified() const {
+    LogManager &log = LogManager::getInstance();
+    for (int i = 0; i < VIEW_ATTR_COUNT; i++) {
+        log.writeLog(10, "ViewObject::isModified(): %d is %s", i, view_modified[i] ? "true" : "false");
+        if (view_modified[i]) return true;
+    }
+    return Object::isModified();
+}
+
+bool ViewObject::isModified(ViewObjectAttribute attribute) const {
+    if (attribute < 0 || attribute >= VIEW_ATTR_COUNT) return false;
+    return view_modified[attribute];
+}
+
+void ViewObject::setModified(ViewObjectAttribute attribute, bool new_modified) {
+    if (attribute < 0 || attribute >= VIEW_ATTR_COUNT) return;
+    view_modified[attribute] = new_modified;
+}
+
+}  // namespace zk

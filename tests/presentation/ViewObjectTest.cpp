@@ -1,0 +1,137 @@
+#include "ViewObject.h"
+
+#include "EventView.h"
+#include "GameManager.h"
+#include "LogManager.h"
+#include "TestSupport.h"
+#include "WorldManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewObjectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        zktest::useHeadlessConfig();
+        ASSERT_EQ(0, zk::GameManager::getInstance().startUp());  // an 80 x 24 view
+    }
+    void TearDown() override { zk::GameManager::getInstance().shutDown(); }
+};
+
+}  // namespace
+
+TEST_F(ViewObjectTest, FreshObjectSettings) {
+    zk::ViewObject *v = new zk::ViewObject;
+    EXPECT_EQ("ViewObject", v->getType());
+    EXPECT_EQ(zk::SPECTRAL, v->getSolidness());
+    EXPECT_EQ(zk::MAX_ALTITUDE, v->getAltitude());
+    EXPECT_EQ(zk::TOP_CENTER, v->getLocation());
+    EXPECT_EQ(zk::Vector(40, 1), v->getPosition());
+    EXPECT_TRUE(v->getBorder());
+    EXPECT_TRUE(v->getDrawValue());
+    EXPECT_EQ(zk::WHITE, v->getColor());
+    EXPECT_EQ(0, v->getValue());
+    EXPECT_EQ("", v->getViewString());
+    for (int a = 0; a < zk::VIEW_ATTR_COUNT; a++)
+        EXPECT_TRUE(v->isModified(static_cast<zk::ViewObjectAttribute>(a)));
+    EXPECT_LT(v->draw(), 0);  // headless: nothing can be drawn
+}
+
+TEST_F(ViewObjectTest, LocationsWithAndWithoutBorder) {
+    struct Case {
+        zk::ViewObjectLocation location;
+        zk::Vector with_border;
+        zk::Vector without_border;
+    };
+    const Case cases[] = {
+        {zk::TOP_LEFT, {80.0f / 6, 1}, {80.0f / 6, 0}},
+        {zk::TOP_CENTER, {40, 1}, {40, 0}},
+        {zk::TOP_RIGHT, {80.0f * 5 / 6, 1}, {80.0f * 5 / 6, 0}},
+        {zk::CENTER_LEFT, {80.0f / 6, 12}, {80.0f / 6, 11}},
+        {zk::CENTER_CENTER, {40, 12}, {40, 11}},
+        {zk::CENTER_RIGHT, {80.0f * 5 / 6, 12}, {80.0f * 5 / 6, 11}},
+        {zk::BOTTOM_LEFT, {80.0f / 6, 22}, {80.0f / 6, 23}},
+        {zk::BOTTOM_CENTER, {40, 22}, {40, 23}},
+        {zk::BOTTOM_RIGHT, {80.0f * 5 / 6, 22}, {80.0f * 5 / 6, 23}},
+    };
+    zk::ViewObject *v = new zk::ViewObject;
+    for (const Case &c : cases) {
+        v->setBorder(true);
+        v->setLocation(c.location);
+        EXPECT_EQ(c.location, v->getLocation());
+        EXPECT_EQ(c.with_border, v->getPosition()) << c.location;
+        v->setBorder(false);  // placed again at once
+        EXPECT_EQ(c.without_border, v->getPosition()) << c.location;
+    }
+}
+
+TEST_F(ViewObjectTest, OutOfRangeLocationAndHandPlacing) {
+    zk::ViewObject *v = new zk::ViewObject;
+    testing::internal::CaptureStderr();
+    zk::LogManager::getInstance().shutDown();  // read the warnings from standard error
+    v->setLocation(static_cast<zk::ViewObjectLocation>(9));
+    v->setLocation(static_cast<zk::ViewObjectLocation>(-2));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos,
+              err.find("ViewObject::setLocation(): Warning! Location out of range (9). Ignored."));
+    EXPECT_NE(std::string::npos,
+              err.find("ViewObject::setLocation(): Warning! Location out of range (-2). Ignored."));
+    EXPECT_EQ(zk::TOP_CENTER, v->getLocation());
+    EXPECT_EQ(zk::Vector(40, 1), v->getPosition());
+
+    EXPECT_EQ(0, v->setPosition(zk::Vector(10, 10)));
+    EXPECT_EQ(zk::UNDEFINED_LOCATION, v->getLocation());
+    v->setBorder(false);
+    EXPECT_EQ(zk::Vector(10, 10), v->getPosition());  // not placed again
+}
+
+TEST_F(ViewObjectTest, ViewEventsChangeTheValueOfTheirLabelOnly) {
+    zk::ViewObject *points = new zk::ViewObject;
+    points->setViewString("Points");
+    zk::ViewObject *other = new zk::ViewObject;
+    other->setViewString("Health");
+    other->setValue(7);
+
+    zk::WorldManager &world = zk::WorldManager::getInstance();
+    zk::EventView add("Points", 10, true);
+    world.onEvent(&add);
+    world.onEvent(&add);
+    EXPECT_EQ(20, points->getValue());
+    zk::EventView set("Points", 3, false);
+    world.onEvent(&set);
+    EXPECT_EQ(3, points->getValue());
+    EXPECT_EQ(7, other->getValue());
+
+    zk::EventView score("Score", 100, false);
+    EXPECT_EQ(0, points->eventHandler(&score));
+    EXPECT_EQ(3, points->getValue());
+    EXPECT_EQ(1, points->eventHandler(&set));
+}
+
+TEST_F(ViewObjectTest, SettersMarkOnlyRealChanges) {
+    struct Clearable : zk::ViewObject {
+        void clearAll() {
+            for (int a = 0; a < zk::VIEW_ATTR_COUNT; a++)
+                setModified(static_cast<zk::ViewObjectAttribute>(a), false);
+            for (int a = 0; a < zk::ATTR_COUNT; a++) setModified(static_cast<zk::ObjectAttribute>(a), false);
+        }
+    };
+    Clearable *v = new Clearable;
+    v->clearAll();
+    EXPECT_FALSE(v->isModified());
+    v->setValue(0);
+    v->setViewString("");
+    v->setColor(zk::WHITE);
+    v->setBorder(true);
+    v->setDrawValue(false);  // stored, never marked
+    EXPECT_FALSE(v->getDrawValue());
+    EXPECT_FALSE(v->isModified());
+    v->setColor(zk::RED);
+    EXPECT_TRUE(v->isModified(zk::COLOR));
+    EXPECT_TRUE(v->isModified());
+    v->clearAll();
+    v->setPosition(zk::Vector(3, 3));
+    EXPECT_TRUE(v->isModified(zk::LOCATION));
+    EXPECT_TRUE(v->isModified(zk::POSITION));
+}
