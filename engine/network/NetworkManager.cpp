@@ -214,12 +214,7 @@ int NetworkManager::accept() {
     }
 
     log.writeLog(1, "NetworkManager::accept(): New connection.");
-    int index = addConnection(sock, "NetworkManager::accept()");
-    EventNetwork event(ACCEPT);
-    event.setSocketIndex(index);
-    event.setBytes(0);
-    onEvent(&event);
-    return index;
+    return addConnection(sock, ACCEPT, "NetworkManager::accept()");
 }
 
 int NetworkManager::connect(std::string host, std::string port) {
@@ -263,18 +258,18 @@ int NetworkManager::connect(std::string host, std::string port) {
     }
 
     log.writeLog(1, "NetworkManager::connect(): Connection established.");
-    int index = addConnection(sock, "NetworkManager::connect()");
-    EventNetwork event(CONNECT);
+    return addConnection(sock, CONNECT, "NetworkManager::connect()");
+}
+
+int NetworkManager::addConnection(int sock, NetworkEventLabel label, const char *caller) {
+    fitReceiveBuffer(sock, caller);
+    m_connected_sock.push_back(sock);
+    int index = getNumConnections() - 1;
+    EventNetwork event(label);
     event.setSocketIndex(index);
     event.setBytes(0);
     onEvent(&event);
     return index;
-}
-
-int NetworkManager::addConnection(int sock, const char *caller) {
-    fitReceiveBuffer(sock, caller);
-    m_connected_sock.push_back(sock);
-    return getNumConnections() - 1;
 }
 
 int NetworkManager::close(int sock_index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventNetwork.h"
 #include "Manager.h"
 
 #include <string>
@@ -107,7 +108,8 @@ class NetworkManager : public Manager {
     NetworkManager(const NetworkManager &) = delete;
     NetworkManager &operator=(const NetworkManager &) = delete;
 
-    int addConnection(int sock, const char *caller);
+    // Takes in a new connection and announces it with an event of label. Returns its index.
+    int addConnection(int sock, NetworkEventLabel label, const char *caller);
     void fitReceiveBuffer(int sock, const char *caller) const;
     bool waitWritable(int sock, int timeout_msec) const;
 
