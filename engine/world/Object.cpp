@@ -420,6 +420,13 @@ void Object::setModified(ObjectAttribute attribute, bool new_modified) {
     modified[attribute] = new_modified;
 }
 
+void Object::giveBackId() {
+    int old_id = id;
+    setId(0);
+    // Only the number handed out last can go back: an older one may have been given again since.
+    if (old_id != 0 && old_id == next_id - 1) next_id--;
+}
+
 std::string Object::toString() const { return zk::toString(id) + ", " + type + ", " + position.toString(); }
 
 }  // namespace zk

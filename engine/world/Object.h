@@ -192,6 +192,9 @@ class Object {
   protected:
     // Sets or clears one modified flag; serialization clears the flags it writes.
     void setModified(ObjectAttribute attribute, bool new_modified);
+    // Sets the id to 0 and hands the number back to the id counter, so that short-lived objects made
+    // in great numbers use up no ids. The counter goes back only when it gave that number last.
+    void giveBackId();
 
   private:
     Object(const Object &) = delete;
