@@ -16,10 +16,16 @@
 
 namespace {
 
-// Every attribute but the animation, which writes itself only once after each change.
-const char *ALL_BUT_ANIMATION =
-    "ID,ACTIVE,VISIBLE,EVENTS,BOX,POSITION,TYPE,ALTITUDE,SOLIDNESS,NO_SOFT,DIRECTION,SPEED,"
-    "ACCELERATION,SHAPE,FOLLOW_PATH,PATH,AVOID_COLLISIONS,";
+// Every attribute but the animation, which writes itself only once after each change. The
+// direction only when the path is done: reading follow_path turns the object toward the path's
+// current node, whatever direction the text held.
+std::string selectorFor(const zk::Object *p_o) {
+    std::string selector =
+        "ID,ACTIVE,VISIBLE,EVENTS,BOX,POSITION,TYPE,ALTITUDE,SOLIDNESS,NO_SOFT,SPEED,"
+        "ACCELERATION,SHAPE,FOLLOW_PATH,PATH,AVOID_COLLISIONS,";
+    if (p_o->getPath().isDone()) selector += "DIRECTION,";
+    return selector;
+}
 
 }  // namespace
 
@@ -47,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zkfuzz::check(p_v->deserialize(text) == 0, "ViewObject::deserialize result");
     p_v->serialize("");
 
-    std::string written = p_o->serialize(ALL_BUT_ANIMATION);
+    std::string selector = selectorFor(p_o);
+    std::string written = p_o->serialize(selector);
     zk::Object *p_copy = new zk::Object;
     p_copy->deserialize(written);
-    std::string again = p_copy->serialize(ALL_BUT_ANIMATION);
+    std::string again = p_copy->serialize(selector);
     zkfuzz::check(written == again, "round trip", written + " came back as " + again);
 
     // Moving, colliding and drawing the objects as they now are, then deleting them.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>  // INT_MAX
 #include <cmath>    // std::isfinite
 #include <cstdlib>  // std::rand, std::srand
 #include <string>
@@ -224,6 +225,11 @@ TEST_F(SerializationTest, HostileTextsNeverBreakTheObject) {
     EXPECT_TRUE(wasLogged("Object::deserialize(): Warning! event_count 1000000 more than 100, reading 100."));
     // The first of repeated keys counts.
     EXPECT_EQ(zk::Vector(5, 7), p_o->getPosition());
+    // The largest id leaves the counter alone: later objects still get ids of their own.
+    EXPECT_EQ(INT_MAX, p_o->getId());
+    zk::Object *p_a = new zk::Object;
+    zk::Object *p_b = new zk::Object;
+    EXPECT_NE(p_a->getId(), p_b->getId());
     zk::WorldManager::getInstance().update();
 }
 
