@@ -3,6 +3,9 @@
 #include "DisplayManager.h"
 #include "EventView.h"
 #include "LogManager.h"
+#include "Match.h"
+#include "ToString.h"
+#include "Utility.h"
 #include "WorldManager.h"
 
 namespace zk {
@@ -117,6 +120,76 @@ int ViewObject::draw() {
         float left = pos.getX() - length / 2 - 1;
         result += display.drawCh(Vector(left, pos.getY()), '|', color);
         result += display.drawCh(Vector(left + length + 1, pos.getY()), '|', color);
+    }
+    return result;
+}
+
+std::string ViewObject::serialize(std::string attr) {
+    LogManager::getInstance().writeLog(25, "ViewObject::serialize(): attr is '%s'", attr.c_str());
+    std::string s = Object::serialize(attr);
+    struct Item {
+        ViewObjectAttribute attribute;
+        const char *selector;
+        const char *key;
+        std::string value;
+    };
+    const Item items[VIEW_ATTR_COUNT] = {
+        {VIEW_STRING, "VIEW_STRING,", "view_string:", view_string},
+        {VALUE, "VALUE,", "view_value:", zk::toString(value)},
+        {BORDER, "BORDER,", "view_border:", zk::toString(border)},
+        {COLOR, "COLOR,", "view_color:", zk::toString(static_cast<int>(color))},
+        {LOCATION, "LOCATION,", "view_location:", zk::toString(static_cast<int>(location))},
+        {DRAW_VALUE, "DRAW_VALUE,", "view_draw_value:", zk::toString(draw_value)},
+    };
+    for (const Item &it : items) {
+        if (attr == "ALL" || (attr.empty() && view_modified[it.attribute]) ||
+            attr.find(it.selector) != std::string::npos) {
+            s += it.key + it.value + ",";
+            view_modified[it.attribute] = false;
+        }
+    }
+    return s;
+}
+
+int ViewObject::deserialize(std::string str) {
+    int result = Object::deserialize(str);
+    // As for Object: an empty text would be answered from another caller's table.
+    if (str.empty()) return result;
+    LogManager &log = LogManager::getInstance();
+    // Object's reading leaves the matcher primed with str (the animation primes it again with it).
+    match(str, "");
+    std::string found = match("", "view_string");
+    if (!found.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): view_string is %s", found.c_str());
+        setViewString(found);
+    }
+    found = match("", "view_value");
+    if (!found.empty()) {
+        int new_value = leadingInt(found);
+        log.writeLog(10, "ViewObject::deserialize(): value is %d", new_value);
+        setValue(new_value);
+    }
+    found = match("", "view_border");
+    if (!found.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): border is %s", found.c_str());
+        setBorder(found == "true");
+    }
+    found = match("", "view_color");
+    if (!found.empty()) {
+        int new_color = leadingInt(found);
+        log.writeLog(10, "ViewObject::deserialize(): color is %d", new_color);
+        setColor(static_cast<Color>(new_color));
+    }
+    found = match("", "view_location");
+    if (!found.empty()) {
+        int new_location = leadingInt(found);
+        log.writeLog(10, "ViewObject::deserialize(): location is %d", new_location);
+        setLocation(static_cast<ViewObjectLocation>(new_location));
+    }
+    found = match("", "view_draw_value");
+    if (!found.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", found.c_str());
+        setDrawValue(found == "true");
     }
     return result;
 }

@@ -65,6 +65,12 @@ class ViewObject : public Object {
     // the (negative) sum of the failed drawing calls.
     int draw() override;
 
+    // Object's items for attr, then the view items it chooses ("VIEW_STRING,", "VALUE,", "BORDER,",
+    // "COLOR,", "LOCATION,", "DRAW_VALUE,"), clearing the flags of what it writes.
+    std::string serialize(std::string attr) override;
+    // Object's reading of str, then the view items through the setters. Returns what Object's gave.
+    int deserialize(std::string str) override;
+
     // Whether any view attribute, or else any object attribute, changed since it was serialized.
     bool isModified() const override;
     using Object::isModified;

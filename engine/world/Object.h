@@ -181,6 +181,14 @@ class Object {
     // Draws the object at its position. Returns 0 on success, -1 on failure.
     virtual int draw();
 
+    // The attributes chosen by attr as "key:value," items: "ALL" for every attribute, "" for those
+    // modified since last written, else a list of ObjectAttribute names each followed by ','
+    // ("POSITION,SPEED,"). Clears the flags of what it writes. Returns "" when nothing is chosen.
+    virtual std::string serialize(std::string attr);
+    // Applies the items of str through the setters, which report the values they refuse; missing
+    // keys leave their attributes alone and unknown keys are ignored. Returns 0.
+    virtual int deserialize(std::string str);
+
     // True when any attribute changed since it was last serialized (traced at log level 20).
     virtual bool isModified() const;
     // Whether one attribute changed since it was last serialized; false for an unknown attribute.
