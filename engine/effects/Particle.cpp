@@ -1,6 +1,7 @@
 #include "Particle.h"
 
 #include "EventStep.h"
+#include "LogManager.h"
 #include "Shape.h"
 #include "WorldManager.h"
 
@@ -54,6 +55,17 @@ int Particle::eventHandler(const Event *p_event) {
         return 1;
     }
     return Object::eventHandler(p_event);
+}
+
+std::string Particle::serialize(std::string attr) {
+    LogManager::getInstance().writeLog(
+        1, "Particle::serialize(): Warning!  Particles attributes are not serialized");
+    return Object::serialize(attr);
+}
+
+int Particle::deserialize(std::string str) {
+    LogManager::getInstance().writeLog(1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
+    return Object::deserialize(str);
 }
 
 }  // namespace zk

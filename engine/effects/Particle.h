@@ -48,9 +48,10 @@ class Particle : public Object {
     // Returns 1 for those two, else what Object does.
     int eventHandler(const Event *p_event) override;
 
-    // TODO(serialization): override serialize and deserialize to write at level 1
-    // "Particle::serialize(): Warning!  Particles attributes are not serialized" and
-    // "Particle::deserialize(): Warning! Cannot deserialize particles." before doing what Object does.
+    // Particles are throwaway: both warn (at level 1) that a particle's own state is not written
+    // or read, then do what Object does.
+    std::string serialize(std::string attr) override;
+    int deserialize(std::string str) override;
 
   private:
     int age;

@@ -38,6 +38,18 @@ TEST_F(ParticleTest, NewParticleIsASpectralCircleAtAltitudeThree) {
     EXPECT_EQ(nullptr, p->getAnimation().getSprite());
 }
 
+TEST_F(ParticleTest, SerializationWarnsThenDoesWhatObjectsDo) {
+    zk::Particle *p = new zk::Particle(2, 4, 255, 1, 2, 3);
+    zk::LogManager::getInstance().setLogLevel(1);
+    std::string text = p->serialize("ALL");
+    EXPECT_NE(std::string::npos, text.find("type:Particle,"));
+    zk::Particle *q = new zk::Particle(2, 4, 255, 1, 2, 3);
+    EXPECT_EQ(0, q->deserialize("pos-x:7,pos-y:5,"));
+    EXPECT_EQ(zk::Vector(7, 5), q->getPosition());
+    EXPECT_TRUE(wasLogged("Particle::serialize(): Warning!  Particles attributes are not serialized"));
+    EXPECT_TRUE(wasLogged("Particle::deserialize(): Warning! Cannot deserialize particles."));
+}
+
 TEST_F(ParticleTest, ParticleOfAgeThreeIsRemovedAtItsThirdStep) {
     new zk::Particle(2, 3, 255, 255, 255, 255);
     step();
