@@ -18,7 +18,14 @@ run_suites() {
   local status=0
   for dir in "$@"; do
     echo "=== Tests in $dir ==="
-    if ! ctest --test-dir "$dir" --output-on-failure --timeout 300 -j 2; then
+    if ! ctest --test-dir "$dir" --output-on-failure --timeout 300 -j 2 -L headless; then
+      status=1
+    fi
+    # LeakSanitizer's stop-the-world tracer now and then crashes at exit while the software
+    # renderer's threads are alive ("Tracer caught signal 11"). Window tests keep every other
+    # sanitizer check; leaks are checked by the headless suite, which runs the same engine code.
+    if ! ASAN_OPTIONS="abort_on_error=1:detect_leaks=0" \
+        ctest --test-dir "$dir" --output-on-failure --timeout 300 -L window; then
       status=1
     fi
   done
