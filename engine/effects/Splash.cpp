@@ -104,17 +104,8 @@ Splash::~Splash() {
 
 int Splash::eventHandler(const Event *p_event) {
     if (!p_event) return 0;
-    GameManager &game_manager = GameManager::getInstance();
-    WorldManager &world_manager = WorldManager::getInstance();
-    if (game_manager.getGameOver()) {
-        world_manager.markForDelete(this);
-        return 0;
-    }
-    if (p_event->getType() == KEYBOARD_EVENT) {
-        game_manager.setGameOver(true);
-        world_manager.markForDelete(this);
-        return 1;
-    }
+    int ended = endSplashOn(this, p_event);
+    if (ended != -1) return ended;
     if (p_event->getType() != STEP_EVENT) return 0;
 
     countdown--;
@@ -131,7 +122,7 @@ int Splash::eventHandler(const Event *p_event) {
                 "Splash::eventHandler(): Error! Unable to create SplashZelkor.");
         }
     }
-    if (countdown == LEAVE_AT) world_manager.markForDelete(this);
+    if (countdown == LEAVE_AT) WorldManager::getInstance().markForDelete(this);
     return 1;
 }
 

@@ -99,6 +99,21 @@ SplashZelkor::SplashZelkor(Vector init_end_p)
     registerInterest(KEYBOARD_EVENT);
 }
 
+int endSplashOn(Object *p_splash, const Event *p_event) {
+    GameManager &game_manager = GameManager::getInstance();
+    if (game_manager.getGameOver()) {
+        WorldManager::getInstance().markForDelete(p_splash);
+        return 0;
+    }
+    if (p_event->getType() == KEYBOARD_EVENT) {
+        // The key also ends splash()'s run of the game loop.
+        game_manager.setGameOver(true);
+        WorldManager::getInstance().markForDelete(p_splash);
+        return 1;
+    }
+    return -1;
+}
+
 SplashZelkor::~SplashZelkor() {
     unregisterInterest(STEP_EVENT);
     unregisterInterest(KEYBOARD_EVENT);
@@ -108,17 +123,8 @@ SplashZelkor::~SplashZelkor() {
 
 int SplashZelkor::eventHandler(const Event *p_event) {
     if (!p_event) return 0;
-    GameManager &game_manager = GameManager::getInstance();
-    WorldManager &world_manager = WorldManager::getInstance();
-    if (game_manager.getGameOver()) {
-        world_manager.markForDelete(this);
-        return 0;
-    }
-    if (p_event->getType() == KEYBOARD_EVENT) {
-        game_manager.setGameOver(true);
-        world_manager.markForDelete(this);
-        return 1;
-    }
+    int ended = endSplashOn(this, p_event);
+    if (ended != -1) return ended;
     if (p_event->getType() != STEP_EVENT) return 0;
 
     countdown--;
@@ -136,8 +142,8 @@ int SplashZelkor::eventHandler(const Event *p_event) {
         setPosition(Vector(here.getX() - 1, here.getY()));
     }
     if (countdown == END_AT) {
-        game_manager.setGameOver(true);
-        world_manager.markForDelete(this);
+        GameManager::getInstance().setGameOver(true);
+        WorldManager::getInstance().markForDelete(this);
     }
     return 1;
 }

@@ -7,6 +7,10 @@ namespace zk {
 
 class Sprite;
 
+// What ends a splash object: the game being over, or any key. Marks p_splash for deletion and
+// returns what its handler returns (0 or 1) when it ends; -1 when the event does not end it.
+int endSplashOn(Object *p_splash, const Event *p_event);
+
 // A small winged figure that flies up from below the view to end_p, flapping, lands there and then
 // sits on a twig until the title sequence ends. Any key, or the game being over, ends it at once.
 class SplashZelkor : public Object {
