@@ -225,35 +225,25 @@ int addParticles(int kind, int direction, float density, Color color) {
     Box boundary = WorldManager::getInstance().getBoundary();
     double area = static_cast<double>(boundary.getHorizontal()) * boundary.getVertical();
 
-    int count;
-    unsigned char r, g, b, opacity;
-    int altitude;
-    bool wobble;
-    switch (kind) {
-        case FLAKES:
-            count = truncated(area / 60 * density);
-            r = g = b = 255;
-            opacity = 128;
-            altitude = 4;
-            wobble = true;
-            break;
-        case STREAKS:
-            count = truncated(area / 60 * density);
-            r = g = b = 128;
-            opacity = 128;
-            altitude = 4;
-            wobble = false;
-            break;
-        case STARFIELD:
-            count = truncated(area / 120 * density);
-            r = g = b = 255;
-            opacity = 255;
-            // Behind everything else.
-            altitude = 0;
-            wobble = false;
-            break;
-        default: return 0;
-    }
+    // Per kind: cells of world per particle, grey level, opacity, altitude (stars behind everything
+    // else), wobble.
+    struct Look {
+        double cells_per_particle;
+        unsigned char grey, opacity;
+        int altitude;
+        bool wobble;
+    };
+    static const Look LOOKS[] = {
+        {60, 255, 128, 4, true},    // FLAKES
+        {60, 128, 128, 4, false},   // STREAKS
+        {120, 255, 255, 0, false},  // STARFIELD
+    };
+    if (kind != FLAKES && kind != STREAKS && kind != STARFIELD) return 0;
+    const Look &look = LOOKS[kind == FLAKES ? 0 : kind == STREAKS ? 1 : 2];
+    int count = truncated(area / look.cells_per_particle * density);
+    unsigned char r = look.grey, g = look.grey, b = look.grey, opacity = look.opacity;
+    int altitude = look.altitude;
+    bool wobble = look.wobble;
     if (direction < DIR_UP || direction > DIR_RIGHT) {
         log.writeLog("addParticles(): Error! Direction %d not supported.", direction);
         return -1;
