@@ -10,6 +10,8 @@ packages=(
   clang
   xvfb xauth xdotool x11-apps imagemagick
   fonts-dejavu-core
+  tmux
+  libtcod-dev
 )
 
 missing=()
