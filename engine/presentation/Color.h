@@ -20,4 +20,11 @@ enum Color : int {
 // The default colour of sprites and strings.
 const Color COLOR_DEFAULT = WHITE;
 
+// A colour as red, green and blue bytes.
+struct Rgb {
+    unsigned char r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &other) const { return r == other.r && g == other.g && b == other.b; }
+    bool operator!=(const Rgb &other) const { return !(*this == other); }
+};
+
 }  // namespace zk

@@ -6,10 +6,11 @@
 #include "WorldManager.h"
 
 #include <algorithm>  // std::min, std::max, std::fill
-#include <cmath>      // std::floor
+#include <cmath>      // std::floor, std::round
 #include <climits>    // INT_MAX
 #include <cstdlib>    // std::rand, std::getenv
 #include <locale>
+#include <utility>  // std::swap
 
 namespace zk {
 
@@ -131,6 +132,8 @@ int DisplayManager::startUp() {
     window_horizontal_chars = config.getWindowHorizontalChars();
     window_vertical_chars = config.getWindowVerticalChars();
     shake_duration = shake_scale_x = shake_scale_y = shake_x = shake_y = 0;
+    screen_drawing.resize(window_horizontal_chars, window_vertical_chars);
+    screen_shown.resize(window_horizontal_chars, window_vertical_chars);
 
     if (config.getHeadless()) {
         log.writeLog(1, "DisplayManager::startUp(): not doing graphics since in headless mode.");
@@ -189,6 +192,8 @@ int DisplayManager::startUp() {
     Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
     setBackgroundColor(background);
     has_preset_background = false;
+    screen_drawing.clear(backgroundRgb());
+    screen_shown.clear(backgroundRgb());
     // Nothing is drawn under the first frame's cells either.
     p_window->clear(window_background_color);
     startFrame();
@@ -263,7 +268,6 @@ bool DisplayManager::drawingReady() const {
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
-    if (!drawingReady()) return -1;
     // colorToRGB leaves CUSTOM and invalid colours alone: they draw in white.
     unsigned char r = 255, g = 255, b = 255;
     colorToRGB(color, r, g, b);
@@ -271,6 +275,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
+    if (isStarted()) recordCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b});
     if (!drawingReady()) return -1;
     Vector pixel_pos = spacesToPixels(worldToView(world_pos));
     if (!batch_cells) {
@@ -440,7 +445,9 @@ void DisplayManager::flushCells() const {
 }
 
 int DisplayManager::drawString(Vector world_pos, std::string str, Justification just, Color color) {
-    if (!drawingReady()) return -1;
+    bool ready = drawingReady();
+    // Headless, the characters still reach the screen grid.
+    if (!isStarted()) return -1;
     Vector start = world_pos;
     int length = static_cast<int>(std::min(str.size(), static_cast<size_t>(INT_MAX)));
     if (just == CENTER_JUSTIFIED) {
@@ -451,14 +458,37 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     for (int i = 0; i < length; i++) {
         drawCh(Vector(start.getX() + i, start.getY()), str[i], color);
     }
-    return 0;
+    return ready ? 0 : -1;
 }
 
 int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent) {
     return frame.draw(world_pos, color, transparent);
 }
 
+void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg) {
+    Vector view_pos = worldToView(world_pos);
+    // Rounded as floats first, so that a huge or NaN position never reaches an int conversion.
+    float x = std::round(view_pos.getX());
+    float y = std::round(view_pos.getY());
+    if (!(x >= 0 && y >= 0 && x < screen_drawing.getWidth() && y < screen_drawing.getHeight())) return;
+    Cell &cell = screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
+    cell.ch = ch;
+    cell.fg = fg;
+}
+
+Rgb DisplayManager::backgroundRgb() const {
+    return Rgb{window_background_color.r, window_background_color.g, window_background_color.b};
+}
+
+const CellGrid &DisplayManager::getScreen() const { return screen_shown; }
+
+std::string DisplayManager::getScreenText() const { return screen_shown.text(); }
+
 int DisplayManager::swapBuffers() {
+    if (isStarted()) {
+        std::swap(screen_shown, screen_drawing);
+        screen_drawing.clear(backgroundRgb());
+    }
     if (!drawingReady()) return -1;
     flushCells();
     p_window->display();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellGrid.h"
 #include "Color.h"
 #include "Justification.h"
 #include "Manager.h"
@@ -77,6 +78,12 @@ class DisplayManager : public Manager {
     // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(sf::FloatRect pixels);
 
+    // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
+    // the cell nearest its position, later drawing covering earlier. Empty before start-up.
+    const CellGrid &getScreen() const;
+    // The last frame's rows as UTF-8 text, each followed by a newline.
+    std::string getScreenText() const;
+
   private:
     DisplayManager();
     DisplayManager(const DisplayManager &) = delete;
@@ -109,6 +116,8 @@ class DisplayManager : public Manager {
                     float u2, float v2);
     void drawCellAlone(Vector pixel_pos, char ch, sf::Color color);
     void flushCells() const;
+    void recordCell(Vector world_pos, char32_t ch, Rgb fg);
+    Rgb backgroundRgb() const;
 
     sf::Font font;
     sf::RenderWindow *p_window;
@@ -146,6 +155,9 @@ class DisplayManager : public Manager {
     unsigned frame_stamp;
     std::vector<PixelBox> drawn;
     std::vector<unsigned> drawn_stamp;
+    // What the frame being drawn and the last frame shown hold, cell by cell.
+    CellGrid screen_drawing;
+    CellGrid screen_shown;
 };
 
 }  // namespace zk

@@ -37,15 +37,20 @@ int Frame::draw(Vector position, Color color, char transparent) const {
     float x_offset = (width - 1) / 2.0f;
     float y_offset = (height - 1) / 2.0f;
     DisplayManager &display = DisplayManager::getInstance();
+    int result = 0;
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             char ch = frame_str[static_cast<size_t>(y) * width + x];
             if (transparent != 0 && ch == transparent) continue;
             Vector temp_pos(position.getX() + x - x_offset, position.getY() + y - y_offset);
-            if (display.drawCh(temp_pos, ch, color) != 0) return -1;
+            if (display.drawCh(temp_pos, ch, color) != 0) {
+                // Headless, every cell still reaches the screen grid; unstarted, one log line is enough.
+                if (!display.isStarted()) return -1;
+                result = -1;
+            }
         }
     }
-    return 0;
+    return result;
 }
 
 }  // namespace zk

@@ -168,3 +168,30 @@ TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
         EXPECT_TRUE(zktest::contains(log(), c.line)) << c.line;
     }
 }
+
+TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
+    EXPECT_EQ(0, display.getScreen().getWidth());
+    ASSERT_EQ(0, display.startUp());
+    ASSERT_EQ(80, display.getScreen().getWidth());
+    ASSERT_EQ(24, display.getScreen().getHeight());
+
+    display.drawString(zk::Vector(1, 0), "Hi", zk::LEFT_JUSTIFIED, zk::RED);
+    display.drawCh(zk::Vector(2.4f, 0), 'o', 1, 2, 3);    // nearest cell covers the 'i'
+    display.drawCh(zk::Vector(79.6f, 23), 'z', zk::BLUE);  // rounds off the grid: dropped
+    display.drawCh(zk::Vector(-1, 5), 'z', zk::BLUE);
+    // Nothing shows before the frame is swapped in.
+    EXPECT_EQ(std::string(80, ' '), display.getScreen().rowText(0));
+    display.swapBuffers();
+
+    const zk::CellGrid &screen = display.getScreen();
+    EXPECT_EQ(" Ho" + std::string(77, ' '), screen.rowText(0));
+    EXPECT_EQ((zk::Rgb{255, 0, 0}), screen.at(1, 0).fg);
+    EXPECT_EQ((zk::Rgb{1, 2, 3}), screen.at(2, 0).fg);
+    std::string text = display.getScreenText();
+    EXPECT_EQ(static_cast<size_t>(24 * 81), text.size());
+    EXPECT_EQ(std::string::npos, text.find('z'));
+
+    // The next frame starts blank.
+    display.swapBuffers();
+    EXPECT_EQ(std::string(80, ' '), display.getScreen().rowText(0));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Color.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// One character cell as a frame shows it.
+struct Cell {
+    char32_t ch = U' ';
+    Rgb fg = {255, 255, 255};
+    Rgb bg = {0, 0, 0};
+    bool operator==(const Cell &other) const { return ch == other.ch && fg == other.fg && bg == other.bg; }
+    bool operator!=(const Cell &other) const { return !(*this == other); }
+};
+
+// The character cells of one frame, row by row: what the display shows, whatever draws it (a
+// window, a terminal or nothing at all).
+class CellGrid {
+  public:
+    CellGrid();
+    CellGrid(int width, int height);
+
+    // Gives the grid a new size, every cell blank on black. Negative sizes count as 0.
+    void resize(int width, int height);
+    // Makes every cell a blank on background.
+    void clear(Rgb background);
+
+    int getWidth() const;
+    int getHeight() const;
+    // True when (x, y) is a cell of the grid.
+    bool contains(int x, int y) const;
+    // The cell at (x, y); only for positions the grid contains.
+    const Cell &at(int x, int y) const;
+    Cell &at(int x, int y);
+    // Sets the cell at (x, y); positions outside the grid are ignored. Returns false for those.
+    bool set(int x, int y, const Cell &cell);
+
+    // Row y as UTF-8, every cell one character (blanks included). Empty outside the grid.
+    std::string rowText(int y) const;
+    // Every row as UTF-8, each followed by a newline.
+    std::string text() const;
+
+    bool operator==(const CellGrid &other) const;
+    bool operator!=(const CellGrid &other) const { return !(*this == other); }
+
+  private:
+    int width;
+    int height;
+    std::vector<Cell> cells;
+};
+
+}  // namespace zk
