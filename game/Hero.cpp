@@ -52,21 +52,24 @@ int Hero::eventHandler(const zk::Event *p_event) {
 
 void Hero::handleKeyboard(const zk::EventKeyboard *p_keyboard_event) {
     zk::EventKeyboardAction action = p_keyboard_event->getKeyboardAction();
+    // A tap shorter than one step is never reported as held, only as pressed; a held key gives
+    // both in its first step, and the timers refuse the second attempt.
+    bool acts = action == zk::KEY_DOWN || action == zk::KEY_PRESSED;
     switch (p_keyboard_event->getKey()) {
         case zk::Keyboard::W:
-            if (action == zk::KEY_DOWN) moveBy(zk::Vector(0, -1));
+            if (acts) moveBy(zk::Vector(0, -1));
             break;
         case zk::Keyboard::S:
-            if (action == zk::KEY_DOWN) moveBy(zk::Vector(0, 1));
+            if (acts) moveBy(zk::Vector(0, 1));
             break;
         case zk::Keyboard::A:
-            if (action == zk::KEY_DOWN) moveBy(zk::Vector(-1, 0));
+            if (acts) moveBy(zk::Vector(-1, 0));
             break;
         case zk::Keyboard::D:
-            if (action == zk::KEY_DOWN) moveBy(zk::Vector(1, 0));
+            if (acts) moveBy(zk::Vector(1, 0));
             break;
         case zk::Keyboard::E:
-            if (action == zk::KEY_DOWN) castSpell(reticle->getPosition());
+            if (acts) castSpell(reticle->getPosition());
             break;
         case zk::Keyboard::Q:
             if (action == zk::KEY_PRESSED) zk::WorldManager::getInstance().markForDelete(this);

@@ -103,6 +103,16 @@ int engineKeyOf(int sfml_code) {
     return sfml_code + 97;
 }
 
+// The engine button of an SFML button; the extra buttons have none.
+Mouse::Button buttonOf(sf::Mouse::Button button) {
+    switch (button) {
+        case sf::Mouse::Left: return Mouse::LEFT;
+        case sf::Mouse::Right: return Mouse::RIGHT;
+        case sf::Mouse::Middle: return Mouse::MIDDLE;
+        default: return Mouse::UNDEFINED_MOUSE_BUTTON;
+    }
+}
+
 Vector cellsOf(int pixel_x, int pixel_y) {
     return pixelsToSpaces(Vector(static_cast<float>(pixel_x), static_cast<float>(pixel_y)));
 }
@@ -206,10 +216,9 @@ void InputManager::getInput() const {
             case sf::Event::MouseButtonPressed: {
                 EventMouse mouse;
                 mouse.setMouseAction(CLICKED);
-                // Each later check overrides: a held left or middle button wins over the event's own.
-                if (event.mouseButton.button == sf::Mouse::Right) mouse.setMouseButton(Mouse::RIGHT);
-                if (sf::Mouse::isButtonPressed(sf::Mouse::Left)) mouse.setMouseButton(Mouse::LEFT);
-                if (sf::Mouse::isButtonPressed(sf::Mouse::Middle)) mouse.setMouseButton(Mouse::MIDDLE);
+                // The button comes from the event, not from the live state: a tap shorter than one
+                // step is already up again when the queue is read.
+                mouse.setMouseButton(buttonOf(event.mouseButton.button));
                 mouse.setMousePosition(cellsOf(event.mouseButton.x, event.mouseButton.y));
                 onEvent(&mouse);
                 break;

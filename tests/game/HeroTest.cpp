@@ -53,13 +53,29 @@ TEST_F(HeroTest, RowZeroIsRefusedButTheTimerRestarts) {
     key(zk::Keyboard::W, zk::KEY_DOWN);
     EXPECT_EQ(zk::Vector(3, 1), p_hero->getPosition());
     EXPECT_EQ(2, p_hero->getMoveTimer());
-    // Only KEY_DOWN walks.
-    step(2);
+}
+
+// A key tapped within one step arrives as pressed and released, never as held: it still moves the
+// hero one cell and still casts a spell. A release on its own does nothing.
+TEST_F(HeroTest, TapsMoveAndCast) {
+    step(30);
+    key(zk::Keyboard::S, zk::KEY_RELEASED);
+    key(zk::Keyboard::E, zk::KEY_RELEASED);
+    EXPECT_EQ(zk::Vector(3, 1), p_hero->getPosition());
+    EXPECT_EQ(0, count("Spell"));
+
     key(zk::Keyboard::S, zk::KEY_PRESSED);
     key(zk::Keyboard::S, zk::KEY_RELEASED);
-    EXPECT_EQ(zk::Vector(3, 1), p_hero->getPosition());
-    key(zk::Keyboard::S, zk::KEY_DOWN);
+    key(zk::Keyboard::E, zk::KEY_PRESSED);
+    key(zk::Keyboard::E, zk::KEY_RELEASED);
     EXPECT_EQ(zk::Vector(3, 2), p_hero->getPosition());
+    EXPECT_EQ(1, count("Spell"));
+    EXPECT_EQ(9, p_hero->getMana());
+
+    // A held key's first step brings both a press and a hold: still one move.
+    step(2);
+    press(zk::Keyboard::S);
+    EXPECT_EQ(zk::Vector(3, 3), p_hero->getPosition());
 }
 
 TEST_F(HeroTest, TheThreeAttacksShareOneTimer) {

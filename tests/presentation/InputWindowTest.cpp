@@ -218,3 +218,37 @@ TEST_F(InputWindowTest, ClickHoldAndMove) {
     EXPECT_FLOAT_EQ(10, moved.getY());
     EXPECT_EQ(zk::Mouse::UNDEFINED_MOUSE_BUTTON, recorder->mouse(zk::MOVED).back().code);
 }
+
+// Taps as short as xdotool makes them, all done before the step reads the queue: each click still
+// carries its own button and the key its press, and nothing is reported as held.
+TEST_F(InputWindowTest, TapsWithinOneStepKeepTheirButtonAndKey) {
+    pointAt(64, 96);
+    recorder->seen.clear();
+    xdotool("click 1");
+    xdotool("click 3");
+    xdotool("click 2");
+    xdotool("key e");
+    ASSERT_TRUE(stepUntil([&] {
+        return recorder->mouse(zk::CLICKED).size() >= 3 && recorder->keys(zk::Keyboard::E).size() >= 2;
+    }));
+    auto clicks = recorder->mouse(zk::CLICKED);
+    ASSERT_EQ(3u, clicks.size());
+    EXPECT_EQ(zk::Mouse::LEFT, clicks[0].code);
+    EXPECT_EQ(zk::Mouse::RIGHT, clicks[1].code);
+    EXPECT_EQ(zk::Mouse::MIDDLE, clicks[2].code);
+    EXPECT_EQ(zk::Vector(5, 3), clicks[0].position);
+    auto e = recorder->keys(zk::Keyboard::E);
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ(zk::KEY_PRESSED, e[0].action);
+    EXPECT_EQ(zk::KEY_RELEASED, e[1].action);
+    EXPECT_TRUE(recorder->mouse(zk::PRESSED).empty());
+
+    // With the left button held, a right click is still a right click.
+    recorder->seen.clear();
+    xdotool("mousedown 1");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->mouse(zk::CLICKED).empty(); }));
+    xdotool("click 3");
+    ASSERT_TRUE(stepUntil([&] { return recorder->mouse(zk::CLICKED).size() >= 2; }));
+    xdotool("mouseup 1");
+    EXPECT_EQ(zk::Mouse::RIGHT, recorder->mouse(zk::CLICKED)[1].code);
+}
