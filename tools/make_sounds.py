@@ -17,12 +17,32 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "sounds")
 
 
+PEAK = 0.9  # the loudest sample of any file, as a fraction of full scale: never clipped
+
+
 def write_wav(name, samples):
     with wave.open(os.path.join(OUT, name), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
+        w.writeframes(b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples))
+
+
+def limited(samples, peak=PEAK):
+    """Scaled down, when needed, so that no sample goes past peak: loud effects keep their shape
+    instead of being cut flat at full scale."""
+    loudest = max((abs(s) for s in samples), default=0.0)
+    if loudest <= peak:
+        return samples
+    return [s * peak / loudest for s in samples]
+
+
+def faded(samples, fade_in=0.005, fade_out=0.01):
+    """Raised from silence and brought back to it, so that playing never starts or stops with a
+    jump (an audible click)."""
+    n = len(samples)
+    rise, fall = max(1, int(RATE * fade_in)), max(1, int(RATE * fade_out))
+    return [s * min(1.0, i / rise, (n - 1 - i) / fall) for i, s in enumerate(samples)]
 
 
 def square(phase):
@@ -31,11 +51,11 @@ def square(phase):
 
 def tone(freq, seconds, volume=0.4, shape=math.sin):
     """A note with a short attack and release, so notes join without clicks."""
-    n = int(RATE * seconds)
+    n = int(round(RATE * seconds))
     fade = min(n // 2, int(RATE * 0.01))
     out = []
     for i in range(n):
-        env = min(1.0, i / fade if fade else 1.0, (n - i) / fade if fade else 1.0)
+        env = min(1.0, i / fade if fade else 1.0, (n - 1 - i) / fade if fade else 1.0)
         ph = freq * i / RATE
         value = shape(2 * math.pi * ph) if shape is math.sin else shape(ph)
         out.append(volume * env * value)
@@ -91,28 +111,30 @@ def game_over():
 
 
 def start_music():
-    # Eight bars of a bass line and a melody, 8 seconds; every note ends at silence, so it loops cleanly.
-    beat = 0.25
+    # Eight bars of a bass line and a melody, 8 seconds. Both voices are built on one grid of whole
+    # samples, so they end together, and every note starts and ends at silence: the last sample
+    # leads back into the first and the loop has no tick.
+    beat = int(RATE * 0.25)
     melody = [659.25, 783.99, 880.0, 783.99, 659.25, 587.33, 523.25, 587.33] * 2 + \
              [523.25, 659.25, 783.99, 1046.5, 987.77, 783.99, 659.25, 587.33] * 2
     bass = [130.81, 130.81, 174.61, 196.0] * 2
     mel = []
     for f in melody:
-        mel += tone(f, beat, 0.22, square)
+        mel += tone(f, beat / RATE, 0.22, square)
     low = []
     for f in bass:
-        low += tone(f, beat * 4, 0.3)
-    length = min(len(mel), len(low))
-    return [mel[i] + low[i] for i in range(length)]
+        low += tone(f, 4 * beat / RATE, 0.3)
+    assert len(mel) == len(low), "the two voices must end together"
+    return limited([m + b for m, b in zip(mel, low)])
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(6)
-    write_wav("fire.wav", fire())
-    write_wav("explode.wav", noise_burst(0.7, 0.15, 0.9, rng))
-    write_wav("nuke.wav", nuke(rng))
-    write_wav("game-over.wav", game_over())
+    write_wav("fire.wav", limited(faded(fire())))
+    write_wav("explode.wav", limited(faded(noise_burst(0.7, 0.15, 0.9, rng))))
+    write_wav("nuke.wav", limited(faded(nuke(rng))))
+    write_wav("game-over.wav", limited(faded(game_over())))
     write_wav("start-music.wav", start_music())
 
 
