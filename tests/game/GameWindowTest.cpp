@@ -220,8 +220,13 @@ TEST_F(GameWindowTest, PlayedThroughStartMazeGameOverAndQuit) {
     pause(400);
     sf::Image over = shot("5-gameover");
     EXPECT_GT(countIn(over, middle, red), 500);
-    pause(3000);
-    sf::Image again = shot("6-start-again");
+    // The game-over picture lasts a number of steps, however long those take on a busy machine.
+    sf::Image again;
+    for (int i = 0; i < 100; i++) {
+        again = shot("6-start-again");
+        if (countIn(again, middle, yellow) > 500) break;
+        pause(300);
+    }
     EXPECT_GT(countIn(again, middle, yellow), 500);
     EXPECT_EQ(0, countIn(again, top_rows, blue)) << "the displays are gone";
 
