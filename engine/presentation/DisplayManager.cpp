@@ -185,7 +185,8 @@ int DisplayManager::startUp() {
     // A zero, negative or absurd font scale must not become a glyph size FreeType refuses or chokes on.
     if (!(size >= 1)) size = 1;
     if (size > 1000) size = 1000;
-    p_text->setCharacterSize(static_cast<unsigned>(size));
+    // A glyph wider or taller than its cell would lose its edges to the neighbouring cells.
+    p_text->setCharacterSize(layout.fit(font, charWidth(), charHeight(), static_cast<unsigned>(size)));
 
     prepareCellBatch();
 
@@ -277,19 +278,13 @@ int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
     if (isStarted()) recordCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b});
     if (!drawingReady()) return -1;
-    Vector pixel_pos = spacesToPixels(worldToView(world_pos));
+    Vector view_pos = worldToView(world_pos);
+    PixelBox cell = layout.cellBox(view_pos.getX(), view_pos.getY());
     if (!batch_cells) {
-        drawCellAlone(pixel_pos, ch, sf::Color(r, g, b, 255));
+        drawCellAlone(cell, ch, sf::Color(r, g, b, 255));
         return 0;
     }
 
-    // The background sits a tenth of a cell left and a fifth down from the text, where the font puts
-    // the glyph; it does not shake.
-    float cell_width = charWidth();
-    float cell_height = charHeight();
-    float rect_x = pixel_pos.getX() - cell_width / 10;
-    float rect_y = pixel_pos.getY() + cell_height / 5;
-    PixelBox cell = {rect_x, rect_y, rect_x + cell_width, rect_y + cell_height};
     PixelBox paint = cell;
     if (window_background_color != cleared_color) {
         // Not the colour the frame was cleared to: it shows even where nothing lies under it.
@@ -303,15 +298,33 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned 
     }
 
     const CellGlyph &glyph = glyphOf(ch);
-    if (!glyph.blank) {
-        float text_x = pixel_pos.getX() + shake_x;
-        float text_y = pixel_pos.getY() + shake_y;
-        PixelBox quad = {text_x + glyph.left, text_y + glyph.top, text_x + glyph.right,
-                         text_y + glyph.bottom};
-        appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), glyph.u1, glyph.v1,
-                   glyph.u2, glyph.v2);
-        noteDrawn(quad);
+    if (glyph.blank) return 0;
+    // The glyph shakes with its cell; it never reaches past the room every cell has (the shaken
+    // cell's top-left part as large as the narrowest cell), so a glyph too big for a tiny cell is cut
+    // rather than spilled over its neighbours. The texture corners move in proportion: a bold glyph's
+    // texture is wider than its quad.
+    float dx = static_cast<float>(shake_x), dy = static_cast<float>(shake_y);
+    PixelBox clip = {cell.left + dx, cell.top + dy, cell.left + dx + layout.getRoomWidth(),
+                     cell.top + dy + layout.getRoomHeight()};
+    float pen_x = cell.left + layout.getPenX() + dx;
+    float pen_y = cell.top + layout.getPenY() + dy;
+    PixelBox quad = {std::max(clip.left, pen_x + glyph.left), std::max(clip.top, pen_y + glyph.top),
+                     std::min(clip.right, pen_x + glyph.right), std::min(clip.bottom, pen_y + glyph.bottom)};
+    if (!(quad.left < quad.right && quad.top < quad.bottom)) return 0;
+    float u1 = glyph.u1, v1 = glyph.v1, u2 = glyph.u2, v2 = glyph.v2;
+    PixelBox whole = {pen_x + glyph.left, pen_y + glyph.top, pen_x + glyph.right, pen_y + glyph.bottom};
+    if (quad.left != whole.left || quad.right != whole.right) {
+        float scale = (glyph.u2 - glyph.u1) / (whole.right - whole.left);
+        u1 = glyph.u1 + (quad.left - whole.left) * scale;
+        u2 = glyph.u2 - (whole.right - quad.right) * scale;
     }
+    if (quad.top != whole.top || quad.bottom != whole.bottom) {
+        float scale = (glyph.v2 - glyph.v1) / (whole.bottom - whole.top);
+        v1 = glyph.v1 + (quad.top - whole.top) * scale;
+        v2 = glyph.v2 - (whole.bottom - quad.bottom) * scale;
+    }
+    appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), u1, v1, u2, v2);
+    noteDrawn(quad);
     return 0;
 }
 
@@ -397,17 +410,14 @@ const DisplayManager::CellGlyph &DisplayManager::glyphOf(char ch) {
     // sf::Text makes no quad for these.
     if (code == ' ' || code == '\n' || code == '\t' || code == '\r') return cell;
 
-    // A lone character as sf::Text lays it out: pen at (0, character size), no kerning before it,
-    // the quad one padding pixel wider than the glyph on every side. The sums keep sf::Text's order
-    // so that the vertices come out bit for bit the same.
+    // The quad is one padding pixel wider than the glyph on every side, as sf::Text makes it, so
+    // that the edge pixels of the glyph are sampled whole.
     unsigned size = p_text->getCharacterSize();
     const sf::Glyph &glyph = font.getGlyph(code, size, true);
-    float pen_x = 0.f;
-    float pen_y = static_cast<float>(size);
-    cell.left = pen_x + (glyph.bounds.left - GLYPH_PADDING);
-    cell.top = pen_y + (glyph.bounds.top - GLYPH_PADDING);
-    cell.right = pen_x + (glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING);
-    cell.bottom = pen_y + (glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING);
+    cell.left = glyph.bounds.left - GLYPH_PADDING;
+    cell.top = glyph.bounds.top - GLYPH_PADDING;
+    cell.right = glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING;
+    cell.bottom = glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING;
     cell.u1 = static_cast<float>(glyph.textureRect.left) - GLYPH_PADDING;
     cell.v1 = static_cast<float>(glyph.textureRect.top) - GLYPH_PADDING;
     cell.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + GLYPH_PADDING;
@@ -426,11 +436,15 @@ void DisplayManager::appendQuad(float left, float top, float right, float bottom
     cell_vertices.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
 }
 
-void DisplayManager::drawCellAlone(Vector pixel_pos, char ch, sf::Color color) {
-    p_rectangle->setPosition(pixel_pos.getX() - charWidth() / 10, pixel_pos.getY() + charHeight() / 5);
+void DisplayManager::drawCellAlone(const PixelBox &cell, char ch, sf::Color color) {
+    p_rectangle->setSize(sf::Vector2f(cell.right - cell.left, cell.bottom - cell.top));
+    p_rectangle->setPosition(cell.left, cell.top);
     p_window->draw(*p_rectangle);
     p_text->setString(sf::String(ch, std::locale()));
-    p_text->setPosition(pixel_pos.getX() + shake_x, pixel_pos.getY() + shake_y);
+    // sf::Text puts the baseline one character size below its position.
+    p_text->setPosition(
+        cell.left + layout.getPenX() + shake_x,
+        cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) + shake_y);
     p_text->setFillColor(color);
     p_window->draw(*p_text);
 }
@@ -552,6 +566,8 @@ int DisplayManager::getVertical() const { return window_vertical_chars; }
 int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixels; }
 
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
+
+unsigned DisplayManager::getCharacterSize() const { return p_text ? p_text->getCharacterSize() : 0; }
 
 sf::RenderWindow *DisplayManager::getWindow() const {
     flushCells();

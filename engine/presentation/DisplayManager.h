@@ -2,6 +2,7 @@
 
 #include "CellGrid.h"
 #include "Color.h"
+#include "GlyphLayout.h"
 #include "Justification.h"
 #include "Manager.h"
 #include "Vector.h"
@@ -70,6 +71,9 @@ class DisplayManager : public Manager {
     int getVertical() const;
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
+    // The character size glyphs are drawn at: the configured one, made smaller where needed so that
+    // every printable character fits whole inside its cell. 0 before start-up and in headless mode.
+    unsigned getCharacterSize() const;
     // The window, or null when there is none. Characters drawn so far are put into the window
     // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
     // cells drawn later in the frame cover it as they cover characters.
@@ -89,8 +93,7 @@ class DisplayManager : public Manager {
     DisplayManager(const DisplayManager &) = delete;
     DisplayManager &operator=(const DisplayManager &) = delete;
 
-    // A glyph as sf::Text lays out a lone character: quad corners relative to the text position and
-    // texture corners, in pixels.
+    // A glyph's quad corners relative to its pen position and its texture corners, in pixels.
     struct CellGlyph {
         bool known = false;
         bool blank = true;
@@ -98,10 +101,7 @@ class DisplayManager : public Manager {
         float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     };
 
-    // Pixels [left, right) x [top, bottom).
-    struct PixelBox {
-        float left, top, right, bottom;
-    };
+    using PixelBox = GlyphLayout::Box;
 
     bool drawingReady() const;
     void startFrame();
@@ -114,7 +114,7 @@ class DisplayManager : public Manager {
     const CellGlyph &glyphOf(char ch);
     void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
                     float u2, float v2);
-    void drawCellAlone(Vector pixel_pos, char ch, sf::Color color);
+    void drawCellAlone(const PixelBox &cell, char ch, sf::Color color);
     void flushCells() const;
     void recordCell(Vector world_pos, char32_t ch, Rgb fg);
     Rgb backgroundRgb() const;
@@ -136,6 +136,7 @@ class DisplayManager : public Manager {
 
     // A colour set before start-up wins over the configured one at the next start-up.
     bool has_preset_background;
+    GlyphLayout layout;
     Color preset_background;
     // Cells of the current turn as triangles (two per background, two per glyph) in drawing order,
     // textured from the font's page; backgrounds sample its opaque white corner.

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "GlyphLayout.h"
 #include "Shape.h"
 #include "WorldManager.h"
 
@@ -11,14 +12,14 @@
 
 namespace {
 
-// The straightforward way to draw a cell: one rectangle and one text per character, straight into
-// the window. The display manager must give the same picture.
+// The straightforward way to draw a cell: one rectangle over the cell and one text per character,
+// straight into the window, placed as the display lays glyphs out. The display manager must give the
+// same picture.
 class CellByCell {
   public:
-    CellByCell(float init_cell_width, float init_cell_height, unsigned character_size, sf::Color background)
-        : cell_width(init_cell_width), cell_height(init_cell_height) {
+    CellByCell(float cell_width, float cell_height, unsigned character_size, sf::Color background) {
         EXPECT_TRUE(font.loadFromFile(zktest::sourcePath("zk-font.ttf")));
-        rectangle.setSize(sf::Vector2f(cell_width, cell_height));
+        EXPECT_EQ(character_size, layout.fit(font, cell_width, cell_height, character_size));
         rectangle.setFillColor(background);
         text.setFont(font);
         text.setStyle(sf::Text::Bold);
@@ -27,12 +28,14 @@ class CellByCell {
 
     void draw(sf::RenderWindow &window, zk::Vector view_pos, char ch, sf::Color colour, int shake_x = 0,
               int shake_y = 0) {
-        float pixel_x = view_pos.getX() * cell_width;
-        float pixel_y = view_pos.getY() * cell_height;
-        rectangle.setPosition(pixel_x - cell_width / 10, pixel_y + cell_height / 5);
+        zk::GlyphLayout::Box cell = layout.cellBox(view_pos.getX(), view_pos.getY());
+        rectangle.setSize(sf::Vector2f(cell.right - cell.left, cell.bottom - cell.top));
+        rectangle.setPosition(cell.left, cell.top);
         window.draw(rectangle);
         text.setString(sf::String(ch, std::locale()));
-        text.setPosition(pixel_x + shake_x, pixel_y + shake_y);
+        // sf::Text puts the baseline one character size below its position.
+        text.setPosition(cell.left + layout.getPenX() + shake_x,
+                         cell.top + layout.getPenY() - text.getCharacterSize() + shake_y);
         text.setFillColor(colour);
         window.draw(text);
     }
@@ -40,9 +43,8 @@ class CellByCell {
     void setBackground(sf::Color colour) { rectangle.setFillColor(colour); }
 
   private:
-    float cell_width;
-    float cell_height;
     sf::Font font;
+    zk::GlyphLayout layout;
     sf::RectangleShape rectangle;
     sf::Text text;
 };
@@ -134,7 +136,7 @@ TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
 
             ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
             newFrame();
-            CellByCell reference(12.8f, 32.f, 25, sf::Color::Blue);
+            CellByCell reference(12.8f, 32.f, display().getCharacterSize(), sf::Color::Blue);
             for (const Step &step : scene) {
                 if (step.kind == Step::CHARACTER) {
                     reference.draw(*display().getWindow(), step.pos, step.ch, step.colour, shake, shake);
@@ -153,42 +155,45 @@ TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
     }
 }
 
-TEST_F(DisplayWindow, GlyphSitsWhereATextAtTheCellsPixelPositionPutsIt) {
+TEST_F(DisplayWindow, GlyphSitsInsideItsCellWhereATextAtThePenPutsIt) {
     newFrame();
     ASSERT_EQ(0, display().drawCh(zk::Vector(2, 3), '#', zk::RED));
     sf::IntRect drawn = boundsOf(screenshot(), reddish);
     ASSERT_GT(drawn.width, 0);
 
+    // Cell (2, 3) covers the pixels whose centres lie in [25.6, 38.4) x [96, 128).
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(zktest::sourcePath("zk-font.ttf")));
-    sf::Text text("#", font, 25);
+    zk::GlyphLayout layout;
+    unsigned size = layout.fit(font, 12.8f, 32.f, 25);
+    EXPECT_EQ(size, display().getCharacterSize());
+    sf::Text text("#", font, size);
     text.setStyle(sf::Text::Bold);
-    text.setPosition(25.6f, 96.f);
+    text.setPosition(26 + layout.getPenX(), 96 + layout.getPenY() - size);
     sf::FloatRect expected = text.getGlobalBounds();
     EXPECT_NEAR(expected.left, drawn.left, 1.0);
     EXPECT_NEAR(expected.top, drawn.top, 1.0);
     EXPECT_NEAR(expected.left + expected.width, drawn.left + drawn.width, 1.0);
     EXPECT_NEAR(expected.top + expected.height, drawn.top + drawn.height, 1.0);
-    // Inside the cell's rows, starting in its column.
-    EXPECT_GE(drawn.left, 25);
-    EXPECT_LT(drawn.left, 38);
+    EXPECT_GE(drawn.left, 26);
+    EXPECT_LE(drawn.left + drawn.width, 38);
     EXPECT_GE(drawn.top, 96);
     EXPECT_LE(drawn.top + drawn.height, 128);
 }
 
-TEST_F(DisplayWindow, BackgroundRectangleCoversItsOffsetCell) {
+TEST_F(DisplayWindow, BackgroundCoversExactlyItsCell) {
     const sf::Color under(10, 200, 30);
     newFrame();
     zk::Shape disc;
     disc.setColor(under.r, under.g, under.b);
     disc.setSize(100);
     ASSERT_EQ(0, disc.draw(zk::Vector(2, 3)));
-    // A blank at view (2, 3) paints the rectangle from (24.32, 102.4) to (37.12, 134.4): the pixels
-    // whose centres lie inside are columns 24 to 36 and rows 102 to 133.
+    // A blank at view (2, 3) paints the pixels whose centres lie in [25.6, 38.4) x [96, 128):
+    // columns 26 to 37 and rows 96 to 127.
     ASSERT_EQ(0, display().drawCh(zk::Vector(2, 3), ' ', zk::WHITE));
     sf::Image image = screenshot();
-    EXPECT_EQ(13 * 32, countPixels(image, 24, 102, 37, 134, is(sf::Color::Black)));
-    for (auto [x, y] : {std::pair{23, 110}, {37, 110}, {30, 101}, {30, 134}}) {
+    EXPECT_EQ(12 * 32, countPixels(image, 26, 96, 38, 128, is(sf::Color::Black)));
+    for (auto [x, y] : {std::pair{25, 110}, {38, 110}, {30, 95}, {30, 128}}) {
         EXPECT_EQ(under, image.getPixel(x, y)) << x << "," << y;
     }
 }
@@ -198,21 +203,9 @@ TEST_F(DisplayWindow, LaterDrawingCoversEarlier) {
     display().drawCh(zk::Vector(5, 5), 'O', zk::GREEN);
     display().drawCh(zk::Vector(5, 5), 'X', zk::RED);
     sf::Image image = screenshot();
-    // Inside the second character's rectangle (62.72 to 75.52, 166.4 to 198.4) nothing green is left;
-    // the glyph, wider than its cell, may still show beyond it.
-    EXPECT_EQ(0, countPixels(image, 63, 167, 76, 198, [](sf::Color c) { return c.g > 60; }));
+    // Cell (5, 5) spans columns 64 to 76 and rows 160 to 191: nothing green is left in it.
+    EXPECT_EQ(0, countPixels(image, 0, 0, 1024, 768, [](sf::Color c) { return c.g > 60; }));
     EXPECT_GT(inCell(image, 5, 5, reddish), 0);
-
-    // A wide glyph reaches into the next cell; the next cell's rectangle hides that part only when it
-    // comes later. Its rectangle starts at 7 x 12.8 - 1.28 = 88.32.
-    newFrame();
-    display().drawCh(zk::Vector(6, 5), 'W', zk::RED);
-    display().drawCh(zk::Vector(7, 5), ' ', zk::RED);
-    EXPECT_EQ(0, countPixels(screenshot(), 88, 167, 100, 198, reddish));
-    newFrame();
-    display().drawCh(zk::Vector(7, 5), ' ', zk::RED);
-    display().drawCh(zk::Vector(6, 5), 'W', zk::RED);
-    EXPECT_GT(countPixels(screenshot(), 88, 167, 100, 198, reddish), 0);
 }
 
 TEST_F(DisplayWindow, BlankCellDrawnLaterErasesACharacter) {
@@ -220,9 +213,8 @@ TEST_F(DisplayWindow, BlankCellDrawnLaterErasesACharacter) {
     display().drawCh(zk::Vector(4, 4), 'M', zk::WHITE);
     EXPECT_GT(inCell(screenshot(), 4, 4, is(sf::Color::White)), 0);
     display().drawCh(zk::Vector(4, 4), ' ', zk::WHITE);
-    // Everything of the glyph inside the rectangle (51.2 - 1.28 onwards, 128 + 6.4 downwards) is gone.
     EXPECT_EQ(0,
-              countPixels(screenshot(), 50, 135, 63, 166, [](sf::Color c) { return c != sf::Color::Black; }));
+              countPixels(screenshot(), 0, 0, 1024, 768, [](sf::Color c) { return c != sf::Color::Black; }));
 }
 
 TEST_F(DisplayWindow, ShakeMovesCharactersButNotRectangles) {
@@ -249,10 +241,10 @@ TEST_F(DisplayWindow, ShakeMovesCharactersButNotRectangles) {
         EXPECT_EQ(still.left + offset, moved.left) << frame;
         EXPECT_EQ(still.top + offset, moved.top) << frame;
         EXPECT_EQ(still.width, moved.width) << frame;
-        // The rectangle's corners stay put.
-        EXPECT_EQ(sf::Color::Black, image.getPixel(24, 102)) << frame;
-        EXPECT_EQ(under, image.getPixel(23, 102)) << frame;
-        EXPECT_EQ(under, image.getPixel(24, 101)) << frame;
+        // The cell's background stays put.
+        EXPECT_EQ(sf::Color::Black, image.getPixel(26, 96)) << frame;
+        EXPECT_EQ(under, image.getPixel(25, 96)) << frame;
+        EXPECT_EQ(under, image.getPixel(26, 95)) << frame;
     }
 
     // A larger amplitude moves by one of s + 1, s - 1, ..., 1 - s, chosen by rand.

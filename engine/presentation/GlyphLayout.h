@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+
+namespace zk {
+
+// Where characters go inside the cells of the grid: the character size at which every printable
+// ASCII glyph of the font fits whole in one cell, the whole-pixel box of each cell, and where a
+// glyph's pen stands inside its box. Every path that draws cells places them through this.
+class GlyphLayout {
+  public:
+    // Pixels [left, right) x [top, bottom); whole numbers for cell boxes.
+    struct Box {
+        float left, top, right, bottom;
+    };
+
+    GlyphLayout();
+
+    // Lays glyphs of font out in cells of cell_width x cell_height pixels. The character size is
+    // requested_size, made smaller until the union of the printable glyphs' quads (their boxes and
+    // a pixel around them) fits in the narrowest and shortest cell (never below 1). Returns the
+    // character size.
+    unsigned fit(const sf::Font &font, float cell_width, float cell_height, unsigned requested_size);
+
+    // The character size chosen by fit (0 before it).
+    unsigned getCharacterSize() const;
+    // The pixels of the cell whose top-left corner is at view position (view_x, view_y): its edges
+    // are those of the grid rounded to whole pixels, so neighbouring cells share them exactly.
+    Box cellBox(float view_x, float view_y) const;
+    // The pen position (baseline left) of a glyph, relative to its cell box's top-left pixel.
+    float getPenX() const;
+    float getPenY() const;
+    // Size of the room a glyph may take in any cell, the narrowest cell's: glyphs are cut to it,
+    // from the cell box's top-left pixel.
+    int getRoomWidth() const;
+    int getRoomHeight() const;
+    // Size of the box every printable glyph's quad lies within, and its top-left relative to the pen.
+    int getGlyphWidth() const;
+    int getGlyphHeight() const;
+    int getGlyphLeft() const;
+    int getGlyphTop() const;
+
+  private:
+    float cell_width;
+    float cell_height;
+    unsigned character_size;
+    int room_width;
+    int room_height;
+    float pen_x;
+    float pen_y;
+    int glyph_left;
+    int glyph_top;
+    int glyph_width;
+    int glyph_height;
+};
+
+}  // namespace zk
