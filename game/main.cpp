@@ -8,16 +8,18 @@
 #include <csignal>
 
 int main(int, char **) {
+    // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly. Installed
+    // first, so that a signal during start-up (opening the window takes a while) does the same.
+    std::signal(SIGINT, zk::doShutDown);
+    std::signal(SIGTERM, zk::doShutDown);
+
     zk::GameManager &game_manager = zk::GameManager::getInstance();
     if (game_manager.startUp() != 0) {
         zk::LogManager::getInstance().writeLog("Error starting game manager!");
         game_manager.shutDown();
         return 0;
     }
-    // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly.
-    std::signal(SIGINT, zk::doShutDown);
-    std::signal(SIGTERM, zk::doShutDown);
-
+    // Lines are written out once a step by the loop, not one by one.
     zk::LogManager::getInstance().setFlush(false);
     loadGameResources();
     createStartScreen();

@@ -12,10 +12,10 @@
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
-#include <chrono>   // std::chrono::milliseconds
-#include <cstdlib>  // std::srand
-#include <ctime>    // std::time
-#include <thread>   // std::this_thread::sleep_for
+#include <algorithm>  // std::min
+#include <cerrno>     // EINTR
+#include <cstdlib>    // std::srand
+#include <ctime>      // std::time, clock_gettime, clock_nanosleep
 
 namespace zk {
 
@@ -26,9 +26,36 @@ const char *STARS = "****************************************************";
 // Written only by the signal handler and read by the loop; a sig_atomic_t is all a handler may touch.
 volatile std::sig_atomic_t pending_signal = 0;
 
+int64_t monotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Sleeps until deadline (monotonic microseconds) unless a stop signal comes first. A signal
+// interrupts the sleep at once; the short slices bound the wait when one lands just before a slice.
+void sleepUntil(int64_t deadline) {
+    const int64_t SLICE = 50000;
+    while (!stopPending()) {
+        int64_t now = monotonicMicros();
+        if (now >= deadline) return;
+        int64_t wake = std::min(deadline, now + SLICE);
+        timespec until{};
+        until.tv_sec = static_cast<time_t>(wake / 1000000);
+        until.tv_nsec = static_cast<long>(wake % 1000000) * 1000;
+        // Absolute wake-ups keep the schedule: no time is lost between slices.
+        int result;
+        do {
+            result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        } while (result == EINTR && !stopPending());
+    }
+}
+
 }  // namespace
 
 void doShutDown(int sig) { pending_signal = sig; }
+
+bool stopPending() { return pending_signal != 0; }
 
 GameManager::GameManager() : game_over(false), frame_time(33), step_count(0), stop_signal(0) {
     setType("GameManager");
@@ -61,6 +88,11 @@ int GameManager::startUp() {
 
     frame_time = config.getFrameTime();
     log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
+    if (frame_time > MAX_STEP_TIME) {
+        log.writeLog(
+            "GameManager::startUp(): Warning! frame_time %d ms above %d ms: steps last at most %d ms.",
+            frame_time, MAX_STEP_TIME, MAX_STEP_TIME);
+    }
 
     if (startManagers() != 0) return -1;
 
@@ -76,10 +108,11 @@ int GameManager::startUp() {
     // A 1 ms timer resolution is a Windows request; POSIX sleeps are that fine already.
 
     game_over = false;
+    // A signal that came during start-up is left pending: the loop ends at its first check.
     stop_signal = 0;
-    pending_signal = 0;
     Manager::startUp();
     log.writeLog(5, "GameManager::startUp(): successfully started.");
+    log.flush();
     return 0;
 }
 
@@ -157,16 +190,19 @@ bool GameManager::stopRequested() {
     return true;
 }
 
-void GameManager::pollNetwork(Clock &game_clock) const {
+void GameManager::pollNetwork(Clock &game_clock, const LoopTimer &timer) const {
     NetworkManager &network = NetworkManager::getInstance();
     if (network.isServer()) network.accept();
-    int net_time = static_cast<int>(0.2f * frame_time * 1000);
-    int64_t end = game_clock.split() + net_time;
+    network.sendUnsent();
+    int64_t end = game_clock.split() + timer.netTime();
     bool produced = false;
     do {
         produced = false;
-        for (int i = 0; i < network.getNumConnections(); i++) {
+        for (int i = 0; i < network.getNumConnections();) {
+            int count_before = network.getNumConnections();
             if (network.genDataEvents(i) > 0) produced = true;
+            // A connection closed in there moved the later ones down onto this index.
+            if (network.getNumConnections() >= count_before) i++;
         }
     } while (produced && game_clock.split() < end);
     if (produced && game_clock.split() >= end) {
@@ -190,28 +226,32 @@ void GameManager::run() {
 
     while (!game_over && !stopRequested()) {
         game_clock.delta();
+        timer.startStep(monotonicMicros());
         display.swapBuffers();
         input.getInput();
         EventStep step_event(step_count);
         onEvent(&step_event);
-        if (networking) pollNetwork(game_clock);
+        if (networking) pollNetwork(game_clock, timer);
         world.update();
         world.draw();
 
-        path.cycle(timer.pathTime(game_clock.split()));
+        path.cycle(timer.pathTime(monotonicMicros()));
 
-        int64_t loop_time = game_clock.split();
-        int64_t intended_sleep_time = timer.sleepTarget(loop_time);
-        if (intended_sleep_time > 0) {
-            int64_t before = game_clock.split();
-            std::this_thread::sleep_for(std::chrono::milliseconds(intended_sleep_time / 1000));
-            int64_t after = game_clock.split();
-            timer.recordSleep(intended_sleep_time, after - before);
-        } else if (timer.recordLateStep(step_count)) {
-            log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
-                         static_cast<int>(loop_time / 1000));
+        int64_t now = monotonicMicros();
+        if (timer.sleepTarget(now) <= 0 && timer.isLate(now, step_count)) {
+            int late = timer.reportLate(now);
+            if (late > 0) {
+                log.writeLog(
+                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    "last report: %d",
+                    frame_time, static_cast<int>(game_clock.split() / 1000), late);
+            }
         }
-        step_count++;
+        // An abnormal end (a kill, a crash) then loses at most this step's lines.
+        log.flush();
+        if (timer.sleepTarget(now) > 0) sleepUntil(timer.getDeadline());
+        timer.endStep(monotonicMicros());
+        step_count = LoopTimer::nextStepCount(step_count);
     }
     log.writeLog(1, "GameManager::run(): end of game loop");
 }

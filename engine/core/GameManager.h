@@ -8,6 +8,7 @@
 namespace zk {
 
 class Clock;
+class LoopTimer;
 
 // Engine version written in the start-up banner.
 const float ZK_VERSION = 4.15f;
@@ -16,6 +17,10 @@ const float ZK_VERSION = 4.15f;
 // handler may not safely log or shut managers down); the loop then logs the signal, returns, and
 // the game shuts down as usual. getStopSignal tells which signal ended the run.
 void doShutDown(int sig);
+
+// Whether doShutDown has recorded a signal that the game loop has not yet acted on. Anything that
+// waits (a sleep, a pause, a connect) checks it so that a stop is never held up.
+bool stopPending();
 
 // Starts and stops every manager in a fixed order and runs the fixed-rate game loop.
 class GameManager : public Manager {
@@ -49,7 +54,7 @@ class GameManager : public Manager {
 
     int startManagers();
     void seedRandom() const;
-    void pollNetwork(Clock &game_clock) const;
+    void pollNetwork(Clock &game_clock, const LoopTimer &timer) const;
     bool stopRequested();
 
     bool game_over;

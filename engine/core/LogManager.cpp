@@ -67,6 +67,8 @@ void LogManager::shutDown() {
 
 void LogManager::setFlush(bool new_do_flush) { do_flush = new_do_flush; }
 
+int LogManager::flush() const { return std::fflush(p_f ? p_f : stderr) == EOF ? -1 : 0; }
+
 void LogManager::setLogLevel(int new_log_level) { log_level = new_log_level; }
 
 int LogManager::getLogLevel() const { return log_level; }

@@ -32,7 +32,10 @@ class LogManager : public Manager {
     // Closes the main log and every named log file.
     void shutDown() override;
 
+    // With true every line is written out at once; with false lines wait in the file's buffer.
     void setFlush(bool do_flush = true);
+    // Writes out what waits in the main log's buffer. Returns 0, or -1 when the write failed.
+    int flush() const;
     void setLogLevel(int new_log_level);
     int getLogLevel() const;
     void setLogTimeString(bool new_log_time_string);

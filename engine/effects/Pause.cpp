@@ -1,6 +1,7 @@
 #include "Pause.h"
 
 #include "DisplayManager.h"
+#include "GameManager.h"
 #include "LogManager.h"
 
 #include <SFML/Window.hpp>
@@ -31,7 +32,8 @@ int Pause::eventHandler(const Event *p_event) {
             "Pause::eventHandler(): DisplayManager unexpectedly returned null window!  Cannot pause.");
         return 0;
     }
-    // Everything but a key press is dropped while paused, the close button included.
+    // Everything but a key press is dropped while paused, the close button included. A stop signal
+    // ends the pause too, so that the loop can end the game.
     bool resumed = false;
     while (!resumed) {
         sf::Event event;
@@ -40,7 +42,12 @@ int Pause::eventHandler(const Event *p_event) {
             log.writeLog(10, "Pause::eventHandler(): Keypress (%d)", static_cast<int>(event.key.code));
             resumed = true;
         }
-        if (!resumed) std::this_thread::sleep_for(std::chrono::microseconds(30));
+        if (!resumed && stopPending()) {
+            log.writeLog(1, "Pause::eventHandler(): Stop signal while paused.");
+            break;
+        }
+        // Ten milliseconds is too short for a player to notice and leaves the processor nearly idle.
+        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     log.writeLog(1, "Pause::eventHandler(): Game resumed.");
     return 1;

@@ -5,10 +5,12 @@
 #include "GameManager.h"
 #include "LogManager.h"
 
-#include <algorithm>  // std::find, std::max
+#include <algorithm>  // std::find, std::max, std::min
+#include <cctype>     // std::isdigit
 #include <cerrno>
+#include <chrono>   // std::chrono::steady_clock
 #include <cstdint>  // int32_t
-#include <cstdlib>  // std::strtol, std::exit
+#include <cstdlib>  // std::strtol
 #include <cstring>  // std::strerror
 
 #include <arpa/inet.h>   // htons, htonl
@@ -32,6 +34,23 @@ void writeErrorDetail(int code, const char *text) {
 void writeErrnoDetail(int code) { writeErrorDetail(code, std::strerror(code)); }
 
 bool wouldBlock(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
+
+// Sends what the socket takes now of count bytes, never waiting; sent tells how many went. Returns 0,
+// or the error code of a failed send. MSG_NOSIGNAL: a vanished peer is an error result, not SIGPIPE.
+int sendSome(int sock, const char *p_bytes, size_t count, size_t &sent) {
+    sent = 0;
+    while (sent < count) {
+        ssize_t done = ::send(sock, p_bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (done > 0) {
+            sent += static_cast<size_t>(done);
+            continue;
+        }
+        if (done == -1 && errno == EINTR) continue;
+        if (done == -1 && !wouldBlock(errno)) return errno;
+        break;
+    }
+    return 0;
+}
 
 void warnIfNetworkingOff(const char *caller) {
     if (!Config::getInstance().getNetworking()) {
@@ -63,20 +82,16 @@ int setNonBlocking(int sock) {
 
 }  // namespace
 
-void cleanUp(int sig) {
-    LogManager &log = LogManager::getInstance();
-    log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", sig);
-    NetworkManager::getInstance().shutDown();
-    log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
-    GameManager::getInstance().shutDown();
-    std::exit(sig);
-}
+// Logging, freeing objects or exiting inside a handler can deadlock or corrupt the heap when the
+// signal lands in malloc or in the log's own write: only the game loop may act on it.
+void cleanUp(int sig) { doShutDown(sig); }
 
 NetworkManager::NetworkManager()
     : m_unconnected_sock(-1),
       m_max_connections(1),
       max_message_size(DEFAULT_MAX_MESSAGE_SIZE),
-      send_timeout(DEFAULT_SEND_TIMEOUT),
+      max_unsent(DEFAULT_MAX_UNSENT),
+      connect_timeout(DEFAULT_CONNECT_TIMEOUT),
       closing_depth(0) {
     setType("NetworkManager");
 }
@@ -222,6 +237,18 @@ int NetworkManager::connect(std::string host, std::string port) {
     warnIfNetworkingOff("NetworkManager::connect()");
     log.writeLog(1, "NetworkManager::connect(): Connecting to %s, port %s.", host.c_str(), port.c_str());
 
+    // The resolver would take 99999 as 34463 (the low 16 bits): numbers are checked here, service
+    // names are left to it.
+    if (!port.empty() &&
+        (std::isdigit(static_cast<unsigned char>(port[0])) || port[0] == '-' || port[0] == '+')) {
+        long port_number = leadingNumber(port);
+        if (port.find_first_not_of("0123456789") != std::string::npos || port_number < 1 ||
+            port_number > 65535) {
+            log.writeLog("NetworkManager::connect(): Error! Port '%s' out of range (1-65535).", port.c_str());
+            return -1;
+        }
+    }
+
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -247,12 +274,23 @@ int NetworkManager::connect(std::string host, std::string port) {
         return -1;
     }
     setCloseOnExec(sock);
-    int result = ::connect(sock, p_found->ai_addr, p_found->ai_addrlen);
-    int err = errno;
+    // Non-blocking from the start: the wait below is bounded, and later sends and receives never stall
+    // the game loop.
+    int err = setNonBlocking(sock) == -1 ? errno : 0;
+    if (err == 0 && ::connect(sock, p_found->ai_addr, p_found->ai_addrlen) == -1) {
+        err = errno;
+        if (err == EINPROGRESS || err == EINTR) err = waitConnected(sock);
+    }
     freeaddrinfo(p_found);
-    if (result == -1) {
+    if (err == ETIMEDOUT) {
+        log.writeLog("NetworkManager::connect(): Error! No connection within %d ms.", connect_timeout);
+    } else if (err == EINTR) {
+        log.writeLog("NetworkManager::connect(): Error! Stopped by a signal.");
+    } else if (err != 0) {
         log.writeLog("NetworkManager::connect(): Error! connect() returned:");
         writeErrnoDetail(err);
+    }
+    if (err != 0) {
         ::close(sock);
         return -1;
     }
@@ -261,9 +299,31 @@ int NetworkManager::connect(std::string host, std::string port) {
     return addConnection(sock, CONNECT, "NetworkManager::connect()");
 }
 
+int NetworkManager::waitConnected(int sock) const {
+    using std::chrono::steady_clock;
+    steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(connect_timeout);
+    for (;;) {
+        if (stopPending()) return EINTR;
+        long left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady_clock::now()).count();
+        if (left <= 0) return ETIMEDOUT;
+        // Short slices: a signal that lands just before poll starts still ends the wait soon.
+        pollfd entry{};
+        entry.fd = sock;
+        entry.events = POLLOUT;
+        int ready = poll(&entry, 1, static_cast<int>(std::min(left, 50L)));
+        if (ready == -1 && errno != EINTR) return errno;
+        if (ready <= 0) continue;
+        int code = 0;
+        socklen_t length = sizeof(code);
+        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &code, &length) == -1) return errno;
+        return code;
+    }
+}
+
 int NetworkManager::addConnection(int sock, NetworkEventLabel label, const char *caller) {
     fitReceiveBuffer(sock, caller);
     m_connected_sock.push_back(sock);
+    unsent.emplace_back();
     int index = getNumConnections() - 1;
     EventNetwork event(label);
     event.setSocketIndex(index);
@@ -284,6 +344,13 @@ int NetworkManager::close(int sock_index) {
         log.writeLog("NetworkManager::close(): Error! sock_index (%d) is already being closed.", sock_index);
         return -1;
     }
+    // A last message queued just before the close should still go out if the peer takes it.
+    if (!unsent[sock_index].empty()) pushUnsent(sock_index);
+    if (!unsent[sock_index].empty()) {
+        log.writeLog(1, "NetworkManager::close(): Warning! %d unsent bytes dropped.",
+                     static_cast<int>(unsent[sock_index].size()));
+        unsent[sock_index].clear();
+    }
     if (::close(sock) == -1) {
         int err = errno;
         log.writeLog("NetworkManager::close(): Error! close() returned:");
@@ -303,7 +370,10 @@ int NetworkManager::close(int sock_index) {
     closing_depth--;
 
     auto p_mark = std::find(m_connected_sock.begin(), m_connected_sock.end(), mark);
-    if (p_mark != m_connected_sock.end()) m_connected_sock.erase(p_mark);
+    if (p_mark != m_connected_sock.end()) {
+        unsent.erase(unsent.begin() + (p_mark - m_connected_sock.begin()));
+        m_connected_sock.erase(p_mark);
+    }
     return 0;
 }
 
@@ -320,18 +390,6 @@ int NetworkManager::closeAll() {
     return result;
 }
 
-bool NetworkManager::waitWritable(int sock, int timeout_msec) const {
-    pollfd entry{};
-    entry.fd = sock;
-    entry.events = POLLOUT;
-    int ready;
-    do {
-        ready = poll(&entry, 1, timeout_msec);
-    } while (ready == -1 && errno == EINTR);
-    // Errors and hang-ups count as ready too: the next send then reports them.
-    return ready > 0;
-}
-
 int NetworkManager::send(const void *buffer, int bytes, int sock_index) {
     LogManager &log = LogManager::getInstance();
     if (!isConnected(sock_index)) {
@@ -344,30 +402,65 @@ int NetworkManager::send(const void *buffer, int bytes, int sock_index) {
     }
     log.writeLog(15, "NetworkManager::send(): Calling send().");
 
-    // A message sent in part would leave the peer reading the rest of the stream out of step, so keep
-    // sending until everything is out. MSG_NOSIGNAL: a vanished peer is an error result, not SIGPIPE.
-    // MSG_DONTWAIT with a bounded wait: a peer that reads nothing cannot hold the game loop.
-    int sock = m_connected_sock[sock_index];
-    const char *p_next = static_cast<const char *>(buffer);
-    int sent = 0;
-    while (sent < bytes) {
-        ssize_t count = ::send(sock, p_next + sent, bytes - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count > 0) {
-            sent += static_cast<int>(count);
-            continue;
-        }
-        int err = errno;
-        if (count == -1 && err == EINTR) continue;
-        if (count == -1 && wouldBlock(err) && waitWritable(sock, send_timeout)) continue;
-        if (count == -1 && !wouldBlock(err)) {
-            log.writeLog("NetworkManager::send(): Error! send() returned:");
-            writeErrnoDetail(err);
-            if (sent == 0) return -1;
-        }
-        log.writeLog("NetworkManager::send(): Warning! %d of %d bytes sent.", sent, bytes);
+    // Earlier bytes still queued go first, so the stream keeps its order; what the peer cannot take
+    // now waits in the queue rather than holding up the game loop.
+    std::string &queue = unsent[sock_index];
+    const char *p_bytes = static_cast<const char *>(buffer);
+    size_t taken = 0;
+    int err = queue.empty() ? 0 : pushUnsent(sock_index);
+    if (err == 0 && queue.empty()) err = sendSome(m_connected_sock[sock_index], p_bytes, bytes, taken);
+    if (err != 0) {
+        log.writeLog("NetworkManager::send(): Error! send() returned:");
+        writeErrnoDetail(err);
+        // What the peer can no longer take must not go out later as the start of another message.
+        queue.clear();
         return -1;
     }
+    size_t rest = static_cast<size_t>(bytes) - taken;
+    if (queue.size() + rest > static_cast<size_t>(max_unsent)) {
+        log.writeLog(
+            "NetworkManager::send(): Error! Peer of sock index %d is not reading: %d bytes would wait, "
+            "limit %d. Closing connection.",
+            sock_index, static_cast<int>(queue.size() + rest), max_unsent);
+        close(sock_index);
+        return -1;
+    }
+    queue.append(p_bytes + taken, rest);
     return 0;
+}
+
+int NetworkManager::pushUnsent(int sock_index) {
+    std::string &queue = unsent[sock_index];
+    size_t sent = 0;
+    int err = sendSome(m_connected_sock[sock_index], queue.data(), queue.size(), sent);
+    queue.erase(0, sent);
+    return err;
+}
+
+int NetworkManager::sendUnsent() {
+    LogManager &log = LogManager::getInstance();
+    int waiting = 0;
+    for (int i = 0; i < getNumConnections();) {
+        int count_before = getNumConnections();
+        if (isConnected(i) && !unsent[i].empty()) {
+            int err = pushUnsent(i);
+            if (err != 0) {
+                log.writeLog("NetworkManager::sendUnsent(): Error! send() returned:");
+                writeErrnoDetail(err);
+                close(i);
+            }
+        }
+        // A close moves the later connections down onto this index.
+        if (getNumConnections() < count_before) continue;
+        waiting += static_cast<int>(unsent[i].size());
+        i++;
+    }
+    return waiting;
+}
+
+int NetworkManager::getUnsent(int sock_index) const {
+    if (!isConnected(sock_index)) return -1;
+    return static_cast<int>(unsent[sock_index].size());
 }
 
 int NetworkManager::receive(void *buffer, int nbytes, bool peek, int sock_index) {
@@ -414,7 +507,18 @@ int NetworkManager::isData(int sock_index) {
 
 int NetworkManager::genDataEvents(int sock_index) {
     LogManager &log = LogManager::getInstance();
-    if (!isConnected(sock_index) || isData(sock_index) < 4) return 0;
+    if (!isConnected(sock_index)) return 0;
+    int waiting = isData(sock_index);
+    if (waiting < 0) return -1;
+    if (waiting < 4) {
+        if (peerGone(sock_index)) {
+            log.writeLog(
+                1, "NetworkManager::genDataEvents(): Peer of sock index %d hung up. Closing connection.",
+                sock_index);
+            close(sock_index);
+        }
+        return 0;
+    }
 
     // Peek without waiting: the four bytes are known to be there, and the game loop must never block.
     int32_t msg_size = 0;
@@ -442,7 +546,17 @@ int NetworkManager::genDataEvents(int sock_index) {
         return -1;
     }
 
-    if (isData(sock_index) < msg_size) return 0;
+    if (waiting < msg_size) {
+        // The rest of the message will never come from a peer that has gone.
+        if (peerGone(sock_index)) {
+            log.writeLog(1,
+                         "NetworkManager::genDataEvents(): Peer of sock index %d hung up inside a message. "
+                         "Closing connection.",
+                         sock_index);
+            close(sock_index);
+        }
+        return 0;
+    }
     log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
                  static_cast<int>(msg_size));
     EventNetwork event(DATA);
@@ -450,6 +564,18 @@ int NetworkManager::genDataEvents(int sock_index) {
     event.setBytes(msg_size);
     onEvent(&event);
     return 1;
+}
+
+bool NetworkManager::peerGone(int sock_index) const {
+    pollfd entry{};
+    entry.fd = m_connected_sock[sock_index];
+    // POLLRDHUP: the peer shut its writing side (a close or a half-close); POLLHUP, POLLERR: a reset.
+    entry.events = POLLIN | POLLRDHUP;
+    int ready;
+    do {
+        ready = poll(&entry, 1, 0);
+    } while (ready == -1 && errno == EINTR);
+    return ready > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 int NetworkManager::findDataSocket() {
@@ -460,7 +586,9 @@ int NetworkManager::findDataSocket() {
 }
 
 bool NetworkManager::isConnected(int sock_index) const {
-    return sock_index >= 0 && sock_index < getNumConnections() && m_connected_sock[sock_index] > 0;
+    // Descriptor 0 is a valid socket when the standard input was closed; marks of closing
+    // connections are negative.
+    return sock_index >= 0 && sock_index < getNumConnections() && m_connected_sock[sock_index] >= 0;
 }
 
 bool NetworkManager::isServer() const { return m_unconnected_sock != -1; }
@@ -498,7 +626,7 @@ int NetworkManager::setMaxMessageSize(int n) {
     }
     max_message_size = n;
     for (int sock : m_connected_sock) {
-        if (sock > 0) fitReceiveBuffer(sock, "NetworkManager::setMaxMessageSize()");
+        if (sock >= 0) fitReceiveBuffer(sock, "NetworkManager::setMaxMessageSize()");
     }
     return 0;
 }
@@ -522,15 +650,27 @@ void NetworkManager::fitReceiveBuffer(int sock, const char *caller) const {
     }
 }
 
-int NetworkManager::setSendTimeout(int n) {
+int NetworkManager::setMaxUnsent(int n) {
     if (n < 0) {
-        LogManager::getInstance().writeLog("NetworkManager::setSendTimeout(): Error! Timeout %d below 0.", n);
+        LogManager::getInstance().writeLog("NetworkManager::setMaxUnsent(): Error! Limit %d below 0.", n);
         return -1;
     }
-    send_timeout = n;
+    max_unsent = n;
     return 0;
 }
 
-int NetworkManager::getSendTimeout() const { return send_timeout; }
+int NetworkManager::getMaxUnsent() const { return max_unsent; }
+
+int NetworkManager::setConnectTimeout(int n) {
+    if (n <= 0) {
+        LogManager::getInstance().writeLog(
+            "NetworkManager::setConnectTimeout(): Error! Timeout %d not above 0.", n);
+        return -1;
+    }
+    connect_timeout = n;
+    return 0;
+}
+
+int NetworkManager::getConnectTimeout() const { return connect_timeout; }
 
 }  // namespace zk

@@ -16,20 +16,24 @@ inline const std::string DEFAULT_PORT = "9876";
 // can always be waiting at once (the manager only reports complete messages).
 const int DEFAULT_MAX_MESSAGE_SIZE = 64 * 1024;
 
-// How long send waits, in milliseconds, for a peer that reads nothing before giving up.
-const int DEFAULT_SEND_TIMEOUT = 1000;
+// Most bytes a connection may hold waiting to be sent, unless changed with setMaxUnsent. A peer that
+// lets more pile up is closed.
+const int DEFAULT_MAX_UNSENT = 1024 * 1024;
 
-// Termination-signal handler a game may install: logs the signal, shuts the network and game managers
-// down and ends the process with exit code sig. It logs and shuts down from inside the handler, so
-// install it only where that is acceptable; the engine never installs it.
+// How long connect waits for a server, in milliseconds, unless changed with setConnectTimeout.
+const int DEFAULT_CONNECT_TIMEOUT = 5000;
+
+// Termination-signal handler a game may install. Like doShutDown it only records the signal: the
+// game loop then ends after its step and the game's normal shut-down closes the connections.
 void cleanUp(int sig);
 
 // TCP connections over IPv4. Each connection is known by its index in the list of connections;
 // closing one moves every later connection down by one index. A message starts with its length as a
 // 4-byte signed integer in the machine's byte order, counting those 4 bytes; once per step the game
 // loop sends a DATA event for every complete message waiting, and the object that handles it must
-// take exactly getBytes() bytes with receive. Connections accepted by a server do not block on
-// receive; connections made with connect do.
+// take exactly getBytes() bytes with receive. No connection ever blocks: what a peer cannot take yet
+// waits in the connection's queue and goes out in later steps, and a peer that hangs up, half-closes
+// or resets is closed (with CLOSE) when the game loop next polls it.
 class NetworkManager : public Manager {
   public:
     static NetworkManager &getInstance();
@@ -50,8 +54,9 @@ class NetworkManager : public Manager {
     // Takes one waiting connection without blocking and sends ACCEPT. Returns its index, -1 when none
     // was waiting or the connection limit was reached, -2 on an error or when not a server.
     int accept();
-    // Connects to host at port, blocking until connected or refused, and sends CONNECT.
-    // Returns the new connection's index, or -1 on failure.
+    // Connects to host at port (1-65535 or a service name), waiting at most the connect timeout, and
+    // sends CONNECT. A stop signal (doShutDown) ends the wait. Returns the new connection's index, or
+    // -1 on failure.
     int connect(std::string host, std::string port = DEFAULT_PORT);
     // Closes one connection, sends CLOSE with its index, then removes it. Returns 0, or -1 when the
     // index is out of range or the connection is already being closed.
@@ -59,10 +64,17 @@ class NetworkManager : public Manager {
     // Closes every connection, last index first, one CLOSE event each. Returns the sum of the closes.
     int closeAll();
 
-    // Sends exactly bytes bytes. Returns 0 when all were sent; -1 when not connected, on an error, or
-    // when the peer took nothing for the send timeout (the bytes sent so far are logged; the
-    // connection's message stream is then broken and should be closed).
+    // Takes exactly bytes bytes for sending without waiting: what the peer cannot take now is queued
+    // behind earlier bytes and sent by sendUnsent. Returns 0 when every byte was taken; -1 when not
+    // connected, on an error, or when the queue would pass the limit (the connection is then closed,
+    // with CLOSE, since its message stream is broken).
     int send(const void *buffer, int bytes, int sock_index);
+    // Sends as much of every connection's queue as its peer takes now, without waiting (the game loop
+    // calls it every step). A connection whose send fails is closed, with CLOSE. Returns the bytes
+    // still queued over all connections.
+    int sendUnsent();
+    // The bytes queued on a connection, or -1 when the index is not connected.
+    int getUnsent(int sock_index) const;
     // Reads up to nbytes bytes, leaving them waiting when peek is true. Returns the number read (0 when
     // the peer closed the connection), or -1 when not connected, nothing is waiting on a
     // non-blocking connection, or on an error.
@@ -71,7 +83,9 @@ class NetworkManager : public Manager {
     int isData(int sock_index);
     // Sends DATA when a whole message is waiting on the connection. Returns 1 when an event was sent,
     // 0 when not, -1 on an error. A length prefix below 4 or above the maximum message size is
-    // a framing error: it is logged, the connection is closed (with CLOSE) and -1 is returned.
+    // a framing error: it is logged, the connection is closed (with CLOSE) and -1 is returned. When no
+    // whole message is waiting and the peer has hung up, half-closed or reset, the connection is
+    // closed (with CLOSE) and 0 is returned.
     int genDataEvents(int sock_index);
     // The index of the first connection with data waiting, or -1.
     int findDataSocket();
@@ -97,11 +111,14 @@ class NetworkManager : public Manager {
     int setMaxMessageSize(int n);
     // The largest message accepted, in bytes.
     int getMaxMessageSize() const;
-    // How long send waits for a peer that takes no bytes, in milliseconds (default
-    // DEFAULT_SEND_TIMEOUT). Returns 0, or -1 when n is negative (nothing changes).
-    int setSendTimeout(int n);
-    // How long send waits for a stalled peer, in milliseconds.
-    int getSendTimeout() const;
+    // Most bytes a connection may hold queued for sending (default DEFAULT_MAX_UNSENT). Returns 0, or
+    // -1 when n is negative (nothing changes).
+    int setMaxUnsent(int n);
+    int getMaxUnsent() const;
+    // How long connect waits for a server, in milliseconds (default DEFAULT_CONNECT_TIMEOUT). Returns
+    // 0, or -1 when n is not above 0 (nothing changes).
+    int setConnectTimeout(int n);
+    int getConnectTimeout() const;
 
   private:
     NetworkManager();
@@ -111,13 +128,23 @@ class NetworkManager : public Manager {
     // Takes in a new connection and announces it with an event of label. Returns its index.
     int addConnection(int sock, NetworkEventLabel label, const char *caller);
     void fitReceiveBuffer(int sock, const char *caller) const;
-    bool waitWritable(int sock, int timeout_msec) const;
+    // Waits for a connect in progress on sock. Returns 0 when connected, else the error code (or
+    // ETIMEDOUT, or EINTR for a stop signal).
+    int waitConnected(int sock) const;
+    // Sends what the peer takes now of a connection's queue. Returns 0, or the send's error code.
+    int pushUnsent(int sock_index);
+    // Whether the peer of a connection has hung up, half-closed or reset.
+    bool peerGone(int sock_index) const;
 
     int m_unconnected_sock;
     std::vector<int> m_connected_sock;
+    // Bytes taken by send that the peer has not taken yet, one queue per connection, in step with
+    // m_connected_sock.
+    std::vector<std::string> unsent;
     int m_max_connections;
     int max_message_size;
-    int send_timeout;
+    int max_unsent;
+    int connect_timeout;
     // How many closes are handling their CLOSE event right now (a handler may close others).
     int closing_depth;
 };

@@ -16,6 +16,9 @@ namespace zk {
 
 namespace {
 
+// Largest window side accepted, in pixels: what graphics drivers commonly allow for a texture.
+const int MAX_WINDOW_PIXELS = 16384;
+
 // sf::Text widens every glyph quad by one pixel of the page's transparent margin.
 const float GLYPH_PADDING = 1.0f;
 // Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
@@ -148,6 +151,13 @@ int DisplayManager::startUp() {
         log.writeLog(
             "DisplayManager::startUp(): Error! window of %d x %d pixels and %d x %d characters not usable.",
             window_horizontal_pixels, window_vertical_pixels, window_horizontal_chars, window_vertical_chars);
+        return -1;
+    }
+    if (window_horizontal_pixels > MAX_WINDOW_PIXELS || window_vertical_pixels > MAX_WINDOW_PIXELS) {
+        // X11 keeps sizes in 16 bits and graphics drivers cap textures lower still: beyond this a
+        // window either never appears (SFML retries forever) or ends the process inside Xlib.
+        log.writeLog("DisplayManager::startUp(): Error! window of %d x %d pixels larger than %d x %d.",
+                     window_horizontal_pixels, window_vertical_pixels, MAX_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
         return -1;
     }
 #if defined(__linux__)

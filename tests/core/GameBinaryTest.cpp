@@ -13,7 +13,7 @@
 #include <sys/stat.h>  // mkdir
 #include <sys/wait.h>  // waitpid
 #include <thread>      // std::this_thread::sleep_for
-#include <unistd.h>    // fork, execve, chdir, environ
+#include <unistd.h>    // fork, execve, chdir, environ, access
 #include <vector>
 
 namespace {
@@ -46,16 +46,18 @@ int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
     return -1;
 }
 
-class GameBinary : public ::testing::TestWithParam<int> {};
-
-TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
-    const int sig = GetParam();
+// A fresh folder with a headless configuration, for one run of the game.
+std::string makeRunFolder() {
     char folder_name[] = "run-XXXXXX";  // a fresh folder per run, also when tests repeat
-    ASSERT_NE(nullptr, mkdtemp(folder_name));
-    const std::string folder = folder_name;
+    if (!mkdtemp(folder_name)) return "";
+    std::string folder = folder_name;
     zktest::writeFile(folder + "/headless.txt", "# no window, no input\nheadless:true,\nframe_time:20,\n");
+    return folder;
+}
 
-    // Everything the child needs is made before the fork: it only changes folder and execs.
+// Starts the game in folder. Everything the child needs is made before the fork: it only changes
+// folder and execs.
+pid_t launchGame(const std::string &folder) {
     std::vector<std::string> env_text = {"ZELKOR_CONFIG=headless.txt"};
     for (char **p = environ; *p; p++) {
         if (std::string(*p).rfind("ZELKOR_", 0) != 0) env_text.push_back(*p);
@@ -66,18 +68,61 @@ TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
     char *const argv[] = {const_cast<char *>(ZK_GAME_BINARY), nullptr};
 
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
         execve(ZK_GAME_BINARY, argv, env.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Waits (bounded) until the file at path holds a line whose message is text.
+bool waitForLine(const std::string &path, const std::string &text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (zktest::contains(zktest::logMessages(path), text)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// Waits (bounded) until the file at path exists.
+bool waitForFile(const std::string &path) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (access(path.c_str(), F_OK) == 0) return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// Checks that a run's log opens with the banner and ends with the stop lines.
+void expectWholeLog(const std::vector<std::string> &raw) {
+    const std::vector<std::string> banner = {STARS, "** Zelkor version 4.15 **", "** Game engine started **",
+                                             STARS};
+    const std::vector<std::string> end = {STARS, "** Game engine stopped **"};
+    ASSERT_GE(raw.size(), banner.size() + end.size());
+    for (size_t i = 0; i < banner.size(); i++) EXPECT_EQ(banner[i], zktest::message(raw[i]));
+    for (size_t i = 0; i < end.size(); i++)
+        EXPECT_EQ(end[i], zktest::message(raw[raw.size() - end.size() + i]));
+}
+
+class GameBinary : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
+    const int sig = GetParam();
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    pid_t pid = launchGame(folder);
+    ASSERT_GE(pid, 0);
 
     // Signal only once the game has installed its handlers; before that the signal would kill it.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!(catches(pid, SIGINT) && catches(pid, SIGTERM)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Let a few steps go by.
+    ASSERT_TRUE(waitForLine(folder + "/zelkor.log",
+                            "Pause::Pause(): Pause enabled.  Press any other key to resume."));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(0, kill(pid, sig));
     int status = waitFor(pid, std::chrono::seconds(20));
@@ -86,23 +131,47 @@ TEST_P(GameBinary, SignalEndsAHeadlessRunWithTheNormalShutDown) {
     EXPECT_EQ(sig, WEXITSTATUS(status));
 
     std::vector<std::string> raw = zktest::readLines(folder + "/zelkor.log");
-    const std::vector<std::string> banner = {STARS, "** Zelkor version 4.15 **", "** Game engine started **",
-                                             STARS};
-    const std::vector<std::string> end = {STARS, "** Game engine stopped **"};
+    expectWholeLog(raw);
     // The game's own lines (its resources, here missing, and the pause object) come in between.
-    ASSERT_GE(raw.size(), banner.size() + end.size());
     const std::regex start_prefix(R"(\d\d:\d\d:\d\d    0 .*)");
-    for (size_t i = 0; i < banner.size(); i++) {
+    for (size_t i = 0; i < 4 && i < raw.size(); i++)
         EXPECT_TRUE(std::regex_match(raw[i], start_prefix)) << raw[i];
-        EXPECT_EQ(banner[i], zktest::message(raw[i]));
-    }
     // The run got past step 0 before it stopped.
     const std::regex stop_prefix(R"(\d\d:\d\d:\d\d +[1-9]\d* .*)");
-    for (size_t i = 0; i < end.size(); i++) {
-        const std::string &line = raw[raw.size() - end.size() + i];
-        EXPECT_TRUE(std::regex_match(line, stop_prefix)) << line;
-        EXPECT_EQ(end[i], zktest::message(line));
-    }
+    for (size_t i = raw.size() - 2; i < raw.size(); i++)
+        EXPECT_TRUE(std::regex_match(raw[i], stop_prefix)) << raw[i];
+}
+
+TEST(GameBinarySignals, TerminationDuringStartUpStillShutsDownNormally) {
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    pid_t pid = launchGame(folder);
+    ASSERT_GE(pid, 0);
+    // The log appears early in the start-up, long before the first step.
+    ASSERT_TRUE(waitForFile(folder + "/zelkor.log"));
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_NE(-1, status) << "the game did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(SIGTERM, WEXITSTATUS(status));
+    expectWholeLog(zktest::readLines(folder + "/zelkor.log"));
+}
+
+TEST(GameBinarySignals, KilledRunLeavesItsLinesInTheLog) {
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    pid_t pid = launchGame(folder);
+    ASSERT_GE(pid, 0);
+    // The pause object's line is written just before the loop: it is out after the first step.
+    bool written =
+        waitForLine(folder + "/zelkor.log", "Pause::Pause(): Pause enabled.  Press any other key to resume.");
+    kill(pid, SIGKILL);
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_TRUE(written) << "the log stayed empty";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> lines = zktest::logMessages(folder + "/zelkor.log");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ("** Game engine started **", lines[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM),

@@ -14,8 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <csignal>  // SIGTERM
+#include <csignal>  // SIGTERM, std::signal, kill
 #include <cstdio>   // std::snprintf
 #include <cstdlib>  // std::rand, std::srand
 #include <ctime>    // std::time
@@ -23,7 +24,8 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>  // std::this_thread::sleep_for
+#include <thread>    // std::this_thread::sleep_for
+#include <unistd.h>  // getpid
 #include <vector>
 
 namespace {
@@ -405,15 +407,22 @@ TEST_F(GameManagerTest, LateStepsAreReportedButNotTheFirst) {
     std::vector<std::string> raw = zktest::readLines("zelkor.log");
     std::vector<int> reported_steps;
     const std::regex report(
-        R"(\d\d:\d\d:\d\d +(\d+) GameManager::run\(\): Can't keep up! frame_time 20 ms, split (\d+) ms)");
+        R"(\d\d:\d\d:\d\d +(\d+) GameManager::run\(\): Can't keep up! frame_time 20 ms, split (\d+) ms, )"
+        R"(late steps since the last report: (\d+))");
     for (const std::string &line : raw) {
         std::smatch m;
         if (!std::regex_match(line, m, report)) continue;
         reported_steps.push_back(std::stoi(m[1]));
         EXPECT_GE(std::stoi(m[2]), 40) << line;
         EXPECT_LT(std::stoi(m[2]), 1000) << line;
+        if (reported_steps.size() == 1) {
+            EXPECT_EQ("1", m[3].str()) << line;
+        }
     }
-    EXPECT_EQ((std::vector<int>{1, 2}), reported_steps);
+    // Step 1 is reported at once; step 2, unless a second has passed, waits for the next report.
+    ASSERT_FALSE(reported_steps.empty());
+    EXPECT_EQ(1, reported_steps[0]);
+    for (int step : reported_steps) EXPECT_TRUE(step == 1 || step == 2) << step;
 }
 
 TEST_F(GameManagerTest, FrameTimeThatIsNotANumberRunsFlatOutWithoutReports) {
@@ -443,6 +452,78 @@ TEST_F(GameManagerTest, TerminationRequestEndsTheLoopAfterTheCurrentStep) {
     // A new start forgets the signal.
     start("frame_time:5,\n");
     EXPECT_EQ(0, gm.getStopSignal());
+}
+
+TEST_F(GameManagerTest, SignalDuringStartUpEndsTheLoopBeforeItsFirstStep) {
+    zk::doShutDown(SIGINT);
+    EXPECT_TRUE(zk::stopPending());
+    start("frame_time:5,\n", 1);
+    TickLog ticks;
+    new Ticker(ticks, 3);
+    runAndStop();
+    EXPECT_TRUE(ticks.steps.empty());
+    EXPECT_EQ(SIGINT, zk::GameManager::getInstance().getStopSignal());
+    EXPECT_FALSE(zk::stopPending());
+    EXPECT_TRUE(
+        zktest::contains(zktest::logMessages("zelkor.log"), "doShutDown(): Signal is 2.  Shutting down."));
+}
+
+// Sends sig to this process once the loop has run its first step; the handler is doShutDown.
+class SignalAfterFirstStep {
+  public:
+    explicit SignalAfterFirstStep(int sig) : previous(std::signal(sig, zk::doShutDown)), sig(sig) {
+        sender = std::thread([this] {
+            while (!first_step_done && !given_up) std::this_thread::yield();
+            if (first_step_done) kill(getpid(), this->sig);
+        });
+    }
+    ~SignalAfterFirstStep() {
+        given_up = true;
+        sender.join();
+        std::signal(sig, previous);
+    }
+    std::atomic<bool> first_step_done{false};
+    std::atomic<bool> given_up{false};
+
+  private:
+    void (*previous)(int);
+    int sig;
+    std::thread sender;
+};
+
+class FirstStepFlag : public zk::Object {
+  public:
+    explicit FirstStepFlag(std::atomic<bool> &init_flag) : flag(init_flag) {
+        registerInterest(zk::STEP_EVENT);
+    }
+    int eventHandler(const zk::Event *p_event) override {
+        if (p_event->getType() != zk::STEP_EVENT) return 0;
+        flag = true;
+        return 1;
+    }
+
+  private:
+    std::atomic<bool> &flag;
+};
+
+TEST_F(GameManagerTest, HugeFrameTimeSleepsBoundedAndAStopSignalCutsTheSleepShort) {
+    // With networking the loop also derives its network time from the frame time.
+    start("frame_time:2147483647,\nnetworking:true,\n", 1);
+    zk::GameManager &gm = zk::GameManager::getInstance();
+    EXPECT_EQ(2147483647, gm.getFrameTime());
+    {
+        SignalAfterFirstStep signal(SIGTERM);
+        new FirstStepFlag(signal.first_step_done);
+        gm.run();  // would sleep 10 s, or 24.8 days, without the signal
+    }
+    EXPECT_EQ(SIGTERM, gm.getStopSignal());
+    EXPECT_EQ(1, gm.getStepCount());
+    gm.shutDown();
+    std::vector<std::string> lines = zktest::logMessages("zelkor.log");
+    EXPECT_EQ(1, countMatching(lines, R"(GameManager::startUp\(\): Warning! frame_time 2147483647 ms above )"
+                                      R"(10000 ms: steps last at most 10000 ms\.)"));
+    EXPECT_TRUE(inOrder(lines, {"doShutDown(): Signal is 15.  Shutting down.",
+                                "GameManager::run(): end of game loop", "Network manager stopped"}));
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>  // getrusage
+
 #include <atomic>
 #include <chrono>
+#include <csignal>  // std::signal, kill, SIGTERM
 #include <cstdlib>  // std::system
 #include <string>
 #include <thread>
@@ -35,6 +38,23 @@ class StepCounter : public zk::Object {
 void xdotool(const std::string &args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
 
 void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Waits (bounded) for a line in the log.
+bool waitForLogLine(const std::string &text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (zktest::contains(zktest::logMessages("zelkor.log"), text)) return true;
+        waitMs(5);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -71,4 +91,56 @@ TEST(PauseWindow, PauseKeyStopsStepsUntilAnotherKey) {
     EXPECT_TRUE(zktest::contains(lines, "Pause::Pause(): Pause enabled.  Press any other key to resume."));
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Game paused."));
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Game resumed."));
+}
+
+TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
+    zktest::keepGraphicsDriverLoaded();
+    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    zk::GameManager &gm = zk::GameManager::getInstance();
+    ASSERT_EQ(0, gm.startUp());
+    zk::LogManager::getInstance().setLogLevel(1);
+    zk::LogManager::getInstance().setFlush(true);
+    auto previous = std::signal(SIGTERM, zk::doShutDown);
+    steps = 0;
+    new zk::Pause(zk::Keyboard::F10);
+    new StepCounter(1 << 30);
+    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
+    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
+
+    std::atomic<bool> run_ended{false};
+    bool paused = false;
+    double cpu = -1, wall = -1;
+    int steps_before = -1, steps_after = -1;
+    std::thread player([&] {
+        while (steps < 5) waitMs(5);
+        xdotool("key F10");
+        paused = waitForLogLine("Pause::eventHandler(): Game paused.");
+        // The processor time the whole process takes over a second of pause.
+        steps_before = steps;
+        double cpu_start = cpuSeconds();
+        auto wall_start = std::chrono::steady_clock::now();
+        waitMs(1000);
+        cpu = cpuSeconds() - cpu_start;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        steps_after = steps;
+        kill(getpid(), SIGTERM);
+        // Should the signal not end the pause, a key does, so the test fails rather than hangs.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!run_ended && std::chrono::steady_clock::now() < deadline) waitMs(5);
+        if (!run_ended) xdotool("key space");
+    });
+    gm.run();
+    run_ended = true;
+    player.join();
+    std::signal(SIGTERM, previous);
+    int stop_signal = gm.getStopSignal();
+    gm.shutDown();
+
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(steps_before, steps_after);
+    EXPECT_LT(cpu, 0.05 * wall) << cpu << " s of processor in " << wall << " s of pause";
+    EXPECT_EQ(SIGTERM, stop_signal);
+    auto lines = zktest::logMessages("zelkor.log");
+    EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Stop signal while paused."));
+    EXPECT_TRUE(zktest::contains(lines, "doShutDown(): Signal is 15.  Shutting down."));
 }

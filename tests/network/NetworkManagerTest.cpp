@@ -14,12 +14,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>  // std::remove
 #include <cerrno>
-#include <chrono>   // std::chrono::steady_clock
+#include <chrono>
+#include <csignal>  // std::signal, kill, SIGTERM   // std::chrono::steady_clock
 #include <climits>  // INT32_MAX
 #include <cstdint>  // int32_t
 #include <cstring>  // std::memcpy, std::strerror
@@ -143,7 +146,8 @@ class NetworkManagerTest : public ::testing::Test {
         ASSERT_TRUE(nm.isStarted());
         nm.setMaxConnections(1);
         nm.setMaxMessageSize(zk::DEFAULT_MAX_MESSAGE_SIZE);
-        nm.setSendTimeout(zk::DEFAULT_SEND_TIMEOUT);
+        nm.setMaxUnsent(zk::DEFAULT_MAX_UNSENT);
+        nm.setConnectTimeout(zk::DEFAULT_CONNECT_TIMEOUT);
         p_rec = new NetRecorder;  // owned by the world, deleted at shut-down
     }
 
@@ -158,6 +162,10 @@ class NetworkManagerTest : public ::testing::Test {
     int track(int sock) {
         if (sock >= 0) test_socks.push_back(sock);
         return sock;
+    }
+    // Forgets a test socket closed by the test itself, so that its number is not closed twice.
+    void untrack(int sock) {
+        test_socks.erase(std::remove(test_socks.begin(), test_socks.end(), sock), test_socks.end());
     }
 
     // Listens on a port the system picks; returns it.
@@ -619,6 +627,208 @@ TEST_F(NetworkManagerTest, ConnectFailuresAreReported) {
     EXPECT_TRUE(p_rec->seen.empty());
 }
 
+// How a test peer leaves a connection.
+enum class Departure { CLOSE, HALF_CLOSE, RESET };
+
+void depart(int sock, Departure how) {
+    if (how == Departure::HALF_CLOSE) {
+        shutdown(sock, SHUT_WR);
+        return;
+    }
+    if (how == Departure::RESET) {
+        linger abort_now{1, 0};  // closing with a zero linger sends a reset
+        setsockopt(sock, SOL_SOCKET, SO_LINGER, &abort_now, sizeof(abort_now));
+    }
+    ::close(sock);
+}
+
+TEST_F(NetworkManagerTest, PeerThatLeavesIsClosedAndItsSlotServesTheNext) {
+    struct Case {
+        Departure how;
+        const char *name;
+        bool message_arrives;  // a reset throws away what was waiting
+    };
+    const std::vector<Case> cases = {{Departure::CLOSE, "close", true},
+                                     {Departure::HALF_CLOSE, "half-close", true},
+                                     {Departure::RESET, "reset", false}};
+    int port = startServer();  // the default limit: one connection
+    std::vector<std::string> taken;
+    p_rec->hook = [&](const zk::EventNetwork &event) {
+        if (event.getLabel() != zk::DATA) return;
+        std::string bytes(static_cast<size_t>(event.getBytes()), '\0');
+        nm.receive(&bytes[0], event.getBytes(), false, event.getSocketIndex());
+        taken.push_back(bytes.substr(4));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p_rec->seen.clear();
+        taken.clear();
+        int client = acceptedClient(port);
+        ASSERT_EQ(1, nm.getNumConnections());
+        std::string hello = message(std::string("bye by ") + c.name);
+        ASSERT_TRUE(sendAll(client, hello));
+        if (c.message_arrives) {
+            ASSERT_TRUE(waitForBytes(0, static_cast<int>(hello.size())));
+        }
+        depart(client, c.how);
+        if (c.how != Departure::HALF_CLOSE) untrack(client);
+
+        // What the game loop does every step, until the departure is noticed.
+        auto end = Clock::now() + WAIT_LIMIT;
+        while (p_rec->ofLabel(zk::CLOSE).empty() && Clock::now() < end) {
+            nm.genDataEvents(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+        EXPECT_EQ(0, p_rec->ofLabel(zk::CLOSE)[0].index);
+        EXPECT_EQ(0, nm.getNumConnections());
+        EXPECT_FALSE(nm.isConnected(0));
+        if (c.message_arrives) {
+            EXPECT_EQ(std::vector<std::string>{std::string("bye by ") + c.name}, taken);
+        }
+
+        // The freed slot lets the next client in and its messages through.
+        int next = connectClient(port);
+        ASSERT_EQ(0, acceptClient());
+        std::string ping = message("next");
+        ASSERT_TRUE(sendAll(next, ping));
+        ASSERT_TRUE(waitForBytes(0, static_cast<int>(ping.size())));
+        EXPECT_EQ(1, nm.genDataEvents(0));
+        EXPECT_EQ("next", taken.back());
+        ASSERT_EQ(0, nm.close(0));
+    }
+}
+
+TEST_F(NetworkManagerTest, ServerThatLeavesClosesTheEngineClient) {
+    for (Departure how : {Departure::CLOSE, Departure::RESET}) {
+        p_rec->seen.clear();
+        int server = track(::socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in address = loopback(0);
+        ASSERT_EQ(0, ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+        ASSERT_EQ(0, ::listen(server, 1));
+        ASSERT_EQ(0, nm.connect("127.0.0.1", std::to_string(localPort(server))));
+        pollfd entry{server, POLLIN, 0};
+        ASSERT_EQ(1, poll(&entry, 1, 2000));
+        int peer = ::accept(server, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        depart(peer, how);
+
+        auto end = Clock::now() + WAIT_LIMIT;
+        while (nm.isConnected(0) && Clock::now() < end) {
+            nm.genDataEvents(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(nm.isConnected(0));
+        EXPECT_EQ(0, nm.getNumConnections());
+        EXPECT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+    }
+}
+
+TEST_F(NetworkManagerTest, ConnectRefusesPortsOutsideTheRange) {
+    for (const char *port : {"99999", "65536", "0", "-1", "80x"}) {
+        EXPECT_EQ(-1, nm.connect("127.0.0.1", port)) << port;
+        EXPECT_TRUE(zktest::contains(log(), std::string("NetworkManager::connect(): Error! Port '") + port +
+                                                "' out of range (1-65535)."))
+            << port;
+    }
+    EXPECT_EQ(0, nm.getNumConnections());
+    EXPECT_TRUE(p_rec->seen.empty());
+}
+
+// A listener that never accepts: once its queue is full the system drops further connection
+// requests, so a connect to it waits until it gives up.
+class FullListener {
+  public:
+    FullListener() {
+        sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = loopback(0);
+        ::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+        ::listen(sock, 0);
+        port = localPort(sock);
+        // Fill the queue: a connect that does not complete at once means it is full.
+        for (int i = 0; i < 8; i++) {
+            int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+            fcntl(filler, F_SETFL, O_NONBLOCK);
+            fillers.push_back(filler);
+            sockaddr_in to = loopback(port);
+            if (::connect(filler, reinterpret_cast<sockaddr *>(&to), sizeof(to)) == 0) continue;
+            pollfd entry{filler, POLLOUT, 0};
+            if (poll(&entry, 1, 500) == 0) break;
+        }
+    }
+    ~FullListener() {
+        for (int filler : fillers) ::close(filler);
+        ::close(sock);
+    }
+    int port = -1;
+
+  private:
+    int sock = -1;
+    std::vector<int> fillers;
+};
+
+TEST_F(NetworkManagerTest, ConnectGivesUpAfterItsTimeout) {
+    FullListener listener;
+    EXPECT_EQ(-1, nm.setConnectTimeout(0));
+    ASSERT_EQ(0, nm.setConnectTimeout(300));
+    EXPECT_EQ(300, nm.getConnectTimeout());
+    EXPECT_EQ(-1, nm.connect("127.0.0.1", std::to_string(listener.port)));
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::connect(): Error! No connection within 300 ms."));
+    EXPECT_EQ(0, nm.getNumConnections());
+    EXPECT_TRUE(p_rec->seen.empty());
+}
+
+TEST_F(NetworkManagerTest, StopSignalEndsAPendingConnect) {
+    FullListener listener;
+    zk::LogManager::getInstance().setLogLevel(1);
+    auto previous = std::signal(SIGTERM, zk::doShutDown);
+    std::thread signaller([] {
+        // Once the connect has begun (its first line is in the log), a real signal comes in.
+        auto end = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < end) {
+            std::vector<std::string> lines = zktest::logMessages("zelkor.log");
+            bool begun = false;
+            for (const std::string &line : lines)
+                begun = begun || line.rfind("NetworkManager::connect(): Connecting", 0) == 0;
+            if (begun) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(getpid(), SIGTERM);
+    });
+    int result = nm.connect("127.0.0.1", std::to_string(listener.port));  // default timeout: 5 s
+    signaller.join();
+    std::signal(SIGTERM, previous);
+    EXPECT_EQ(-1, result);
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::connect(): Error! Stopped by a signal."));
+    // The loop still ends on it.
+    zk::GameManager::getInstance().run();
+    EXPECT_EQ(SIGTERM, zk::GameManager::getInstance().getStopSignal());
+}
+
+TEST_F(NetworkManagerTest, DescriptorZeroIsAValidConnection) {
+    int port = startServer();
+    int client = connectClient(port);
+    ASSERT_GE(client, 0);
+    // With the standard input closed, the next socket the system hands out is descriptor 0.
+    int saved_stdin = dup(0);
+    if (saved_stdin < 0) GTEST_SKIP() << "no standard input to stand in for";
+    ::close(0);
+    int index = acceptClient();
+    bool got_zero = nm.getSocket(index) == 0;
+    bool connected = nm.isConnected(index);
+    std::string out = message("zero");
+    int sent = nm.send(out.data(), static_cast<int>(out.size()), index);
+    nm.close(index);
+    dup2(saved_stdin, 0);
+    ::close(saved_stdin);
+    ASSERT_TRUE(got_zero);
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(0, sent);
+    std::string in(out.size(), '\0');
+    EXPECT_EQ(static_cast<ssize_t>(out.size()), ::recv(client, &in[0], in.size(), MSG_WAITALL));
+    EXPECT_EQ(out, in);
+}
+
 TEST_F(NetworkManagerTest, SendToVanishedPeerFailsWithoutSignal) {
     int client = acceptedClient(startServer());
     ::close(client);
@@ -635,24 +845,75 @@ TEST_F(NetworkManagerTest, SendToVanishedPeerFailsWithoutSignal) {
     EXPECT_TRUE(detail == errorDetail(EPIPE) || detail == errorDetail(ECONNRESET)) << detail;
 }
 
-TEST_F(NetworkManagerTest, SendGivesUpOnPeerThatReadsNothing) {
+TEST_F(NetworkManagerTest, PeerThatReadsNothingGetsAQueueThenIsClosed) {
     int client = acceptedClient(startServer());
-    (void)client;  // never reads
-    ASSERT_EQ(0, nm.setSendTimeout(100));
-    EXPECT_EQ(-1, nm.setSendTimeout(-1));
-    EXPECT_EQ(100, nm.getSendTimeout());
-    std::vector<char> big(32 << 20, 'z');
-    auto start = Clock::now();
-    EXPECT_EQ(-1, nm.send(big.data(), static_cast<int>(big.size()), 0));
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    EXPECT_LT(took.count(), 2000);
-    bool warned = false;
-    for (const std::string &line : log()) {
-        if (line.rfind("NetworkManager::send(): Warning! ", 0) == 0 &&
-            line.find(" of " + std::to_string(big.size()) + " bytes sent.") != std::string::npos)
-            warned = true;
+    EXPECT_EQ(-1, nm.setMaxUnsent(-1));
+    ASSERT_EQ(0, nm.setMaxUnsent(1 << 20));
+    EXPECT_EQ(1 << 20, nm.getMaxUnsent());
+
+    // Every send is taken at once, whatever the peer reads, until the queue would pass the limit.
+    std::string chunk(64 * 1024, 'q');
+    int result = 0;
+    int accepted = 0;
+    while (result == 0 && accepted < 2000) {
+        result = nm.send(chunk.data(), static_cast<int>(chunk.size()), 0);
+        if (result == 0) accepted++;
     }
-    EXPECT_TRUE(warned);
+    EXPECT_EQ(-1, result);
+    EXPECT_GE(accepted, 16);  // at least the queue's 1 MiB went in
+    ASSERT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+    EXPECT_EQ(0, p_rec->ofLabel(zk::CLOSE)[0].index);
+    EXPECT_EQ(0, nm.getNumConnections());
+    bool logged = false;
+    for (const std::string &line : log()) {
+        if (line.rfind("NetworkManager::send(): Error! Peer of sock index 0 is not reading: ", 0) == 0 &&
+            line.find(", limit 1048576. Closing connection.") != std::string::npos)
+            logged = true;
+    }
+    EXPECT_TRUE(logged);
+
+    // The peer can read what was sent, then finds the end of the stream.
+    boundBlocking(client);
+    char buffer[65536];
+    ssize_t count;
+    while ((count = ::recv(client, buffer, sizeof(buffer), 0)) > 0) {
+    }
+    EXPECT_EQ(0, count);
+}
+
+TEST_F(NetworkManagerTest, QueuedBytesGoOutInOrderOnceThePeerReads) {
+    int client = acceptedClient(startServer());
+    // Numbered messages until the socket buffers are full and some wait in the queue, then more.
+    ASSERT_EQ(0, nm.setMaxUnsent(64 << 20));
+    std::string expected;
+    int queued_from = -1;
+    for (int i = 0; i < 8000 && (queued_from < 0 || i < queued_from + 100); i++) {
+        std::string out = message(std::string(4000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+        ASSERT_EQ(0, nm.send(out.data(), static_cast<int>(out.size()), 0)) << i;
+        expected += out;
+        if (queued_from < 0 && nm.getUnsent(0) > 0) queued_from = i;
+    }
+    ASSERT_GE(queued_from, 0);
+    EXPECT_GT(nm.getUnsent(0), 0);
+    EXPECT_EQ(-1, nm.getUnsent(3));
+
+    // The test reads while the queue is pushed out step by step.
+    boundBlocking(client);
+    std::string got;
+    char buffer[65536];
+    auto end = Clock::now() + WAIT_LIMIT;
+    while (got.size() < expected.size() && Clock::now() < end) {
+        nm.sendUnsent();
+        pollfd entry{client, POLLIN, 0};
+        if (poll(&entry, 1, 10) <= 0) continue;
+        ssize_t count = ::recv(client, buffer, sizeof(buffer), 0);
+        if (count <= 0) break;
+        got.append(buffer, static_cast<size_t>(count));
+    }
+    EXPECT_EQ(0, nm.getUnsent(0));
+    ASSERT_EQ(expected.size(), got.size());
+    EXPECT_TRUE(expected == got);
+    EXPECT_TRUE(p_rec->ofLabel(zk::CLOSE).empty());
 }
 
 TEST_F(NetworkManagerTest, ShutDownClosesConnectionsAndListener) {
@@ -666,15 +927,18 @@ TEST_F(NetworkManagerTest, ShutDownClosesConnectionsAndListener) {
     EXPECT_EQ(0, nm.startUp());
 }
 
-using NetworkManagerDeathTest = NetworkManagerTest;
-
-TEST_F(NetworkManagerDeathTest, CleanUpShutsDownAndExitsWithTheSignal) {
+TEST_F(NetworkManagerTest, CleanUpOnlyRecordsTheSignalForTheLoop) {
     acceptedClient(startServer());
-    EXPECT_EXIT(zk::cleanUp(7), ::testing::ExitedWithCode(7), "");
-    // The child wrote through the same log file before it ended.
-    auto lines = log();
-    EXPECT_EQ("NetworkManager cleanUp(): Calling game manager shutdown.",
-              lineAfter(lines, "NetworkManager cleanUp(): Signal is 7. Shutting down."));
+    zk::cleanUp(7);
+    // Nothing was shut down inside the "handler": the loop acts on it at its next check.
+    EXPECT_TRUE(zk::stopPending());
+    EXPECT_TRUE(nm.isStarted());
+    EXPECT_EQ(1, nm.getNumConnections());
+    zk::GameManager &gm = zk::GameManager::getInstance();
+    gm.run();
+    EXPECT_EQ(7, gm.getStopSignal());
+    EXPECT_EQ(0, gm.getStepCount());
+    EXPECT_FALSE(zk::stopPending());
 }
 
 }  // namespace

@@ -154,6 +154,14 @@ TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
          "DisplayManager::startUp(): Error! window of 1024 x 768 pixels and 0 x 24 characters not usable."},
         // No X display: refused instead of the program being aborted.
         {"", true, "DisplayManager::startUp(): Unable to allocate window!"},
+        // Sizes no display offers: refused before asking for a window (which would never appear or
+        // end the process inside Xlib).
+        {"window_horizontal_pixels:100000,\n", false,
+         "DisplayManager::startUp(): Error! window of 100000 x 768 pixels larger than 16384 x 16384."},
+        {"window_vertical_pixels:65536,\n", false,
+         "DisplayManager::startUp(): Error! window of 1024 x 65536 pixels larger than 16384 x 16384."},
+        {"window_horizontal_pixels:16385,\nwindow_vertical_pixels:16385,\n", true,
+         "DisplayManager::startUp(): Error! window of 16385 x 16385 pixels larger than 16384 x 16384."},
     };
     const char *x_display = std::getenv("DISPLAY");
     std::string saved = x_display ? x_display : "";
@@ -176,7 +184,7 @@ TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     ASSERT_EQ(24, display.getScreen().getHeight());
 
     display.drawString(zk::Vector(1, 0), "Hi", zk::LEFT_JUSTIFIED, zk::RED);
-    display.drawCh(zk::Vector(2.4f, 0), 'o', 1, 2, 3);    // nearest cell covers the 'i'
+    display.drawCh(zk::Vector(2.4f, 0), 'o', 1, 2, 3);     // nearest cell covers the 'i'
     display.drawCh(zk::Vector(79.6f, 23), 'z', zk::BLUE);  // rounds off the grid: dropped
     display.drawCh(zk::Vector(-1, 5), 'z', zk::BLUE);
     // Nothing shows before the frame is swapped in.
