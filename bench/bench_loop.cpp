@@ -1,6 +1,7 @@
 // Runs the real game loop headless at frame_time 33 for a few hundred steps and reports how evenly
 // the steps come: the period between consecutive step events, as median, 5th and 95th percentile,
-// extremes and mean, in milliseconds. The argument is busy work per step, in milliseconds, so the
+// extremes and mean, in milliseconds, with the 95th percentile of each period's distance from the frame
+// time and the mean's error in percent. The argument is busy work per step, in milliseconds, so the
 // sleep correction is seen with and without load.
 
 #include "Event.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>  // std::sort
 #include <chrono>
+#include <cmath>  // std::abs
 #include <cstdio>
 #include <cstdlib>   // mkdtemp, setenv, unsetenv
 #include <numeric>   // std::accumulate
@@ -87,8 +89,15 @@ void BM_LoopStepPeriod(benchmark::State &state) {
     state.counters["p95_ms"] = percentile(periods, 0.95);
     state.counters["min_ms"] = periods.front();
     state.counters["max_ms"] = periods.back();
-    state.counters["mean_ms"] = std::accumulate(periods.begin(), periods.end(), 0.0) / periods.size();
+    double mean = std::accumulate(periods.begin(), periods.end(), 0.0) / periods.size();
+    state.counters["mean_ms"] = mean;
     state.counters["over_10pct"] = late;
+    // How far single steps stray from the frame time, and how far the mean does.
+    std::vector<double> deviations;
+    for (double period : periods) deviations.push_back(std::abs(period - FRAME_TIME));
+    std::sort(deviations.begin(), deviations.end());
+    state.counters["dev_p95_ms"] = percentile(deviations, 0.95);
+    state.counters["mean_err_pct"] = (mean - FRAME_TIME) * 100.0 / FRAME_TIME;
 }
 
 BENCHMARK(BM_LoopStepPeriod)

@@ -8,6 +8,9 @@ namespace zk {
 namespace {
 
 const int64_t REPORT_INTERVAL = 1000000;
+// How many periods behind the schedule the loop may fall and still catch up with short steps; beyond
+// that, rushing through the backlog would be a visible burst, so the schedule starts again.
+const int64_t MAX_CATCH_UP_PERIODS = 4;
 
 }  // namespace
 
@@ -61,7 +64,7 @@ int LoopTimer::reportLate(int64_t now) {
 }
 
 void LoopTimer::endStep(int64_t now) {
-    if (now - deadline >= period) {
+    if (now - deadline > MAX_CATCH_UP_PERIODS * period) {
         deadline = now + period;
     } else {
         deadline += period;

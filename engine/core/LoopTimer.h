@@ -39,8 +39,9 @@ class LoopTimer {
     // Counts a late step at now. Returns how many late steps to report now, this one included, or 0
     // while the last report is less than a second old.
     int reportLate(int64_t now);
-    // Ends the step at now (after its sleep): the next deadline is one period on. A step that ended a
-    // whole period or more behind the schedule starts it again from now rather than rush to catch up.
+    // Ends the step at now (after its sleep): the next deadline is one period on, so a short delay is
+    // made up by the following steps. A step that ended more than four periods behind the schedule
+    // starts it again from now rather than rush through the backlog.
     void endStep(int64_t now);
 
     // The step number after step_count; it wraps to 0 instead of overflowing.

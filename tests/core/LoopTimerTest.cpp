@@ -29,14 +29,17 @@ TEST(LoopTimer, StepsEndOnAnAbsoluteScheduleWhateverTheSleepsDo) {
     }
 }
 
-TEST(LoopTimer, LateStepCatchesUpWithinAPeriodAndRestartsTheScheduleBeyond) {
+TEST(LoopTimer, LateStepsAreMadeUpUnlessFarBehind) {
     zk::LoopTimer timer(20);
     timer.startStep(T0);
     timer.endStep(T0 + 25 * MS);  // 5 ms late: the next step keeps the schedule
     EXPECT_EQ(T0 + 40 * MS, timer.getDeadline());
     timer.startStep(T0 + 25 * MS);
-    timer.endStep(T0 + 90 * MS);  // 50 ms late: no burst of short steps, a fresh schedule instead
-    EXPECT_EQ(T0 + 110 * MS, timer.getDeadline());
+    timer.endStep(T0 + 90 * MS);  // 50 ms late: the next steps make it up
+    EXPECT_EQ(T0 + 60 * MS, timer.getDeadline());
+    timer.startStep(T0 + 90 * MS);
+    timer.endStep(T0 + 300 * MS);  // 240 ms, more than four periods: no burst, a fresh schedule
+    EXPECT_EQ(T0 + 320 * MS, timer.getDeadline());
 }
 
 TEST(LoopTimer, OnlyAStepWhoseOwnWorkFillsThePeriodIsLate) {
