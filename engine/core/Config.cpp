@@ -4,12 +4,70 @@
 #include "Match.h"
 #include "Utility.h"
 
+#include <cctype>   // std::isspace
 #include <cstdlib>  // std::getenv, std::strtof
+#include <filesystem>
 #include <fstream>
 
 namespace zk {
 
 namespace {
+
+// Every key the configuration file may hold.
+const char *KEYS[] = {"frame_time",
+                      "font_scale",
+                      "window_horizontal_pixels",
+                      "window_vertical_pixels",
+                      "window_horizontal_chars",
+                      "window_vertical_chars",
+                      "window_background_color",
+                      "window_style",
+                      "window_title",
+                      "show_mouse",
+                      "headless",
+                      "font_file",
+                      "logfile",
+                      "random_seed",
+                      "networking",
+                      "grid_width",
+                      "grid_height",
+                      "quadtree_depth",
+                      "quadtree_threshold",
+                      "sprite_file_limit"};
+
+bool isKnownKey(const std::string &key) {
+    for (const char *known : KEYS) {
+        if (key == known) return true;
+    }
+    return false;
+}
+
+std::string withoutBlanks(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    }
+    return out;
+}
+
+// Warns about every key of one file line that no setting has: a misspelt key is otherwise
+// silently ignored.
+void warnUnknownKeys(const std::string &line, int line_number, const std::string &filename) {
+    std::string items = withoutBlanks(line);
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = items.find(',', start);
+        if (end == std::string::npos) end = items.size();
+        std::string item = items.substr(start, end - start);
+        std::string key = item.substr(0, item.find(':'));
+        if (!key.empty() && !isKnownKey(key)) {
+            LogManager::getInstance().writeLog(
+                "Config::readConfig(): Warning! Unknown key '%s' on line %d of '%s' ignored.", key.c_str(),
+                line_number, filename.c_str());
+        }
+        start = end + 1;
+    }
+}
 
 const char *COLOR_WORDS[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
 
@@ -60,11 +118,21 @@ void Config::reset() {
     quadtree_depth = 10;
     grid_width = 20;
     grid_height = 8;
+    sprite_file_limit = DEFAULT_SPRITE_FILE_LIMIT;
 }
 
 std::string Config::readConfig() const {
     const char *env_name = std::getenv("ZELKOR_CONFIG");
     std::string config_filename = env_name ? env_name : "zk-config.txt";
+    LogManager &log = LogManager::getInstance();
+    std::error_code error;
+    // A directory opens as a stream that reads nothing, which would pass for an empty file.
+    if (std::filesystem::exists(config_filename, error) &&
+        !std::filesystem::is_regular_file(config_filename, error)) {
+        log.writeLog("Config::readConfig(): Warning! '%s' is not a regular file; configuration not read.",
+                     config_filename.c_str());
+        return "";
+    }
     std::ifstream file(config_filename);
     if (!file.is_open()) {
         LogManager::getInstance().writeLog(
@@ -73,10 +141,21 @@ std::string Config::readConfig() const {
     }
     std::string text;
     std::string line;
-    while (std::getline(file, line)) {
+    for (int line_number = 1; std::getline(file, line); line_number++) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
+        warnUnknownKeys(line, line_number, config_filename);
         text += line;
+        // Lines are joined with nothing between them: without its comma this line would swallow
+        // the next line's key into its value.
+        std::string items = withoutBlanks(line);
+        if (!items.empty() && items.back() != ',') {
+            log.writeLog(
+                "Config::readConfig(): Warning! Line %d of '%s' does not end with ',': '%s'. "
+                "Read as if it did.",
+                line_number, config_filename.c_str(), line.c_str());
+            text += ",";
+        }
     }
     return text;
 }
@@ -129,6 +208,15 @@ void Config::loadConfig(std::string new_config) {
     loadInt(config, "grid_height", grid_height);
     loadInt(config, "quadtree_depth", quadtree_depth);
     loadInt(config, "quadtree_threshold", quadtree_threshold);
+    std::string limit = match(config, "sprite_file_limit");
+    if (!limit.empty()) {
+        if (leadingInt(limit) > 0) {
+            sprite_file_limit = leadingInt(limit);
+        } else {
+            LogManager::getInstance().writeLog("loadConfig(): Unsupported sprite_file_limit '%s'",
+                                               limit.c_str());
+        }
+    }
 }
 
 void Config::writeConfig() const {
@@ -190,6 +278,8 @@ int Config::getRandomSeed() const { return random_seed; }
 void Config::setRandomSeed(int value) { random_seed = value; }
 bool Config::getNetworking() const { return networking; }
 void Config::setNetworking(bool value) { networking = value; }
+int Config::getSpriteFileLimit() const { return sprite_file_limit; }
+void Config::setSpriteFileLimit(int value) { sprite_file_limit = value; }
 int Config::getQuadtreeThreshold() const { return quadtree_threshold; }
 void Config::setQuadtreeThreshold(int value) { quadtree_threshold = value; }
 int Config::getQuadtreeDepth() const { return quadtree_depth; }

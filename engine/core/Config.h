@@ -6,6 +6,9 @@
 
 namespace zk {
 
+// Default largest sprite file in bytes: far beyond any real sprite, far below what exhausts memory.
+const int DEFAULT_SPRITE_FILE_LIMIT = 16 * 1024 * 1024;
+
 // Every engine setting with its default, read from "zk-config.txt" (or the file named by
 // "ZELKOR_CONFIG"). Managers copy what they need when they start.
 class Config {
@@ -16,6 +19,8 @@ class Config {
     // Missing or unusable values keep the current setting.
     void loadConfig(std::string config = "");
     // The configuration file's text without comment and empty lines, or "" when it cannot be read.
+    // Warns (at any level, naming file and line) about unknown keys, lines without their final
+    // comma (read as if it were there) and a name that is not a regular file.
     std::string readConfig() const;
     // Writes the configuration report to the log.
     void writeConfig() const;
@@ -61,6 +66,9 @@ class Config {
     void setGridWidth(int value);
     int getGridHeight() const;
     void setGridHeight(int value);
+    // Largest sprite file, in bytes, that the resource manager reads (key sprite_file_limit).
+    int getSpriteFileLimit() const;
+    void setSpriteFileLimit(int value);
 
     // Puts every setting back to its default (the text included). For tests and tools.
     void reset();
@@ -90,6 +98,7 @@ class Config {
     int quadtree_depth;
     int grid_width;
     int grid_height;
+    int sprite_file_limit;
 };
 
 }  // namespace zk

@@ -12,7 +12,8 @@ class Music {
     // No file, label "[Undefined]".
     Music();
 
-    // Opens the file for streaming; it must stay readable while the music plays. Returns 0, or -1.
+    // Opens the file for streaming; it must stay readable while the music plays. Returns 0, or -1
+    // (logged) when it is not a regular file or its header claims what it cannot hold or play.
     int loadMusic(std::string filename);
     void setLabel(std::string new_label);
     std::string getLabel() const;

@@ -1,8 +1,15 @@
 #include "ResourceManager.h"
 
+#include "Config.h"
 #include "LogManager.h"
+#include "Object.h"
+#include "ObjectListIterator.h"
 #include "Sprite.h"
 #include "Utility.h"
+#include "WorldManager.h"
+
+#include <cstdint>  // uintmax_t
+#include <filesystem>
 
 namespace zk {
 
@@ -25,22 +32,63 @@ bool valueOf(const std::string &line, const char *key, std::string &value) {
 // Takes every line that belongs to key out of data; returns the last one's value.
 bool takeLines(std::vector<std::string> &data, const char *key, const char *warner, std::string &value) {
     bool found = false;
-    for (auto it = data.begin(); it != data.end();) {
+    // One pass that keeps the other lines in order: erasing each match would cost the whole
+    // section every time.
+    size_t kept = 0;
+    for (size_t i = 0; i < data.size(); i++) {
         std::string line_value;
-        if (!valueOf(*it, key, line_value)) {
-            ++it;
+        if (!valueOf(data[i], key, line_value)) {
+            if (kept != i) data[kept] = std::move(data[i]);
+            kept++;
             continue;
         }
         if (found) {
             LogManager::getInstance().writeLog(1, "%s(): Warning! '%s' matches multiple lines.", warner,
-                                               it->c_str());
+                                               data[i].c_str());
         }
         found = true;
         value = line_value;
         line_number++;
-        it = data.erase(it);
     }
+    data.resize(kept);
     return found;
+}
+
+// readFrame's work on the lines from data[next] on, moving next past the lines it uses instead of
+// erasing them, so that a whole body is read in time linear in its length.
+Frame readFrameAt(const std::vector<std::string> &data, size_t &next, int width, int height) {
+    LogManager &log = LogManager::getInstance();
+    std::string frame_str;
+    for (int row = 0; row < height; row++) {
+        // A body that ends inside a frame has no more frame data.
+        if (next >= data.size()) {
+            log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+            return Frame();
+        }
+        const std::string &line = data[next];
+        line_number++;
+        if (static_cast<long long>(line.size()) != width) {
+            log.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
+                         static_cast<int>(line.size()), width);
+            log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
+            return Frame();
+        }
+        frame_str += line;
+        next++;
+    }
+    if (next >= data.size()) {
+        log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+        return Frame();
+    }
+    const std::string &line = data[next];
+    line_number++;
+    if (line != "end") {
+        log.writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
+        log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
+        return Frame();
+    }
+    next++;
+    return Frame(width, height, frame_str);
 }
 
 void reportUnused(std::vector<std::string> &data, const char *section) {
@@ -99,47 +147,31 @@ std::string matchLineStr(std::vector<std::string> &data, const char *key) {
 }
 
 Frame readFrame(std::vector<std::string> &data, int width, int height) {
-    LogManager &log = LogManager::getInstance();
-    if (data.empty()) {
-        log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
-        return Frame();
-    }
-    std::string frame_str;
-    for (int row = 0; row < height; row++) {
-        // A body that ends inside a frame has no more frame data.
-        if (data.empty()) {
-            log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
-            return Frame();
-        }
-        std::string line = data.front();
-        line_number++;
-        if (static_cast<long long>(line.size()) != width) {
-            log.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
-                         static_cast<int>(line.size()), width);
-            log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
-            return Frame();
-        }
-        frame_str += line;
-        data.erase(data.begin());
-    }
-    if (data.empty()) {
-        log.writeLog("\tError! Line %d: No more frame data.", line_number + 1);
-        return Frame();
-    }
-    std::string line = data.front();
-    line_number++;
-    if (line != "end") {
-        log.writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
-        log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
-        return Frame();
-    }
-    data.erase(data.begin());
-    return Frame(width, height, frame_str);
+    size_t next = 0;
+    Frame frame = readFrameAt(data, next, width, height);
+    data.erase(data.begin(), data.begin() + static_cast<long>(next));
+    return frame;
 }
 
 int getLineNumber() { return line_number; }
 
-ResourceManager::ResourceManager() : sprite(), sprite_count(0), sound_count(0), music_count(0) {
+int showingCount(const Sprite *p_sprite) {
+    int count = 0;
+    ObjectList all = WorldManager::getInstance().getAllObjects(true);
+    ObjectListIterator li(&all);
+    for (li.first(); !li.isDone(); li.next()) {
+        if (li.currentObject()->getAnimation().getSprite() == p_sprite) count++;
+    }
+    return count;
+}
+
+ResourceManager::ResourceManager()
+    : sprite(),
+      sprite_count(0),
+      sprite_file_limit(DEFAULT_SPRITE_FILE_LIMIT),
+      sound_used(),
+      sound_count(0),
+      music_count(0) {
     setType("ResourceManager");
 }
 
@@ -159,7 +191,9 @@ int ResourceManager::startUp() {
         return 0;
     }
     sprite_count = 0;
+    sprite_file_limit = Config::getInstance().getSpriteFileLimit();
     sound_count = 0;
+    for (bool &used : sound_used) used = false;
     music_count = 0;
     Manager::startUp();
     log.writeLog(5, "ResourceManager::startUp(): successfully started.");
@@ -172,7 +206,9 @@ void ResourceManager::shutDown() {
         sprite[i] = nullptr;
     }
     sprite_count = 0;
-    for (int i = 0; i < sound_count; i++) sound[i].stop();
+    for (int i = 0; i < MAX_SOUNDS; i++) {
+        if (sound_used[i]) sound[i].stop();
+    }
     for (int i = 0; i < music_count; i++) music[i].stop();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
@@ -190,13 +226,25 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
                      MAX_SPRITES);
     } else {
         log.writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
-        std::ifstream file(filename, std::ios::binary);
-        if (!file.is_open()) {
-            log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+        std::error_code error;
+        uintmax_t file_size = std::filesystem::file_size(filename, error);
+        // Every line of a sprite file is held while it is read: an enormous file would take many
+        // times its size in memory.
+        if (!error && file_size > static_cast<uintmax_t>(sprite_file_limit)) {
+            log.writeLog(
+                "ResourceManager::loadSprite(): Error! File '%s' is %llu bytes; the limit is %d "
+                "(sprite_file_limit).",
+                filename.c_str(), static_cast<unsigned long long>(file_size), sprite_file_limit);
         } else {
-            log.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
-            line_number = 0;
-            p_sprite = readSprite(file);
+            std::ifstream file(filename, std::ios::binary);
+            if (!file.is_open()) {
+                log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.",
+                             filename.c_str());
+            } else {
+                log.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
+                line_number = 0;
+                p_sprite = readSprite(file);
+            }
         }
     }
     if (!p_sprite) {
@@ -206,7 +254,15 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
 
     p_sprite->setLabel(label);
     sprite[sprite_count++] = p_sprite;
-    log.writeLog(15, "Sprite '%s' frames:", label.c_str());
+    // Formatting every row costs a copy of each frame: only when the trace is shown.
+    if (log.getLogLevel() >= 15) traceFrames(p_sprite);
+    log.writeLog("ResourceManager::loadSprite(): Sprite '%s' loaded.", label.c_str());
+    return 0;
+}
+
+void ResourceManager::traceFrames(const Sprite *p_sprite) const {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog(15, "Sprite '%s' frames:", p_sprite->getLabel().c_str());
     for (int f = 0; f < p_sprite->getFrameCount(); f++) {
         log.writeLog(15, "Frame %d:", f + 1);
         Frame frame = p_sprite->getFrame(f);
@@ -215,8 +271,6 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
                          frame.getString().substr(row * frame.getWidth(), frame.getWidth()).c_str());
         }
     }
-    log.writeLog("ResourceManager::loadSprite(): Sprite '%s' loaded.", label.c_str());
-    return 0;
 }
 
 Sprite *ResourceManager::readSprite(std::ifstream &file) {
@@ -308,8 +362,9 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
 
     // Frame rows are counted from the body's opening tag.
     line_number--;
+    size_t next = 0;
     for (int f = 0; f < frames; f++) {
-        Frame frame = readFrame(body, width, height);
+        Frame frame = readFrameAt(body, next, width, height);
         if (frame.getString().empty()) {
             log.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
             delete p_sprite;
@@ -323,9 +378,10 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
         }
     }
     line_number++;
-    if (!body.empty()) {
+    if (next < body.size()) {
         log.writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
-        for (const std::string &line : body) log.writeLog("\tline %d: %s", line_number++, line.c_str());
+        for (size_t i = next; i < body.size(); i++)
+            log.writeLog("\tline %d: %s", line_number++, body[i].c_str());
         delete p_sprite;
         return nullptr;
     }
@@ -349,6 +405,15 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
 int ResourceManager::unloadSprite(std::string label) {
     for (int i = 0; i < sprite_count; i++) {
         if (sprite[i]->getLabel() != label) continue;
+        // Objects hold plain pointers to their sprite: deleting it under them would leave each one
+        // drawing freed memory.
+        int shown_by = showingCount(sprite[i]);
+        if (shown_by > 0) {
+            LogManager::getInstance().writeLog(
+                "ResourceManager::unloadSprite(): Error! Sprite '%s' is shown by %d object(s); not unloaded.",
+                label.c_str(), shown_by);
+            return -1;
+        }
         delete sprite[i];
         for (int j = i; j < sprite_count - 1; j++) sprite[j] = sprite[j + 1];
         sprite[--sprite_count] = nullptr;
@@ -378,12 +443,17 @@ int ResourceManager::loadSound(std::string filename, std::string label) {
                      MAX_SOUNDS);
         return -1;
     }
-    if (sound[sound_count].loadSound(filename) == -1) {
+    // Slots never move (a Sound pointer handed out names its sound until that is unloaded): take
+    // the first free one.
+    int slot = 0;
+    while (sound_used[slot]) slot++;
+    if (sound[slot].loadSound(filename) == -1) {
         log.writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
                      filename.c_str());
         return -1;
     }
-    sound[sound_count].setLabel(label);
+    sound[slot].setLabel(label);
+    sound_used[slot] = true;
     log.writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.", label.c_str());
     sound_count++;
     return 0;
@@ -394,12 +464,11 @@ int ResourceManager::unloadSound(std::string label) {
         LogManager::getInstance().writeLog("%s not started!", getType().c_str());
         return -1;
     }
-    for (int i = 0; i < sound_count; i++) {
-        if (sound[i].getLabel() != label) continue;
-        // Each later sound moves down with its own samples; its player follows its new buffer.
-        for (int j = i; j < sound_count - 1; j++) sound[j] = sound[j + 1];
+    for (int i = 0; i < MAX_SOUNDS; i++) {
+        if (!sound_used[i] || sound[i].getLabel() != label) continue;
+        sound[i] = Sound();
+        sound_used[i] = false;
         sound_count--;
-        sound[sound_count] = Sound();
         return 0;
     }
     return -1;
@@ -408,8 +477,8 @@ int ResourceManager::unloadSound(std::string label) {
 Sound *ResourceManager::getSound(std::string label) {
     LogManager &log = LogManager::getInstance();
     log.writeLog(5, "ResourceManager::getSound(): Looking for sound '%s'.", label.c_str());
-    for (int i = 0; i < sound_count; i++) {
-        if (sound[i].getLabel() == label) return &sound[i];
+    for (int i = 0; i < MAX_SOUNDS; i++) {
+        if (sound_used[i] && sound[i].getLabel() == label) return &sound[i];
     }
     log.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
     return nullptr;

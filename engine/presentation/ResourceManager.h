@@ -36,6 +36,8 @@ std::string matchLineStr(std::vector<std::string> &data, const char *key);
 Frame readFrame(std::vector<std::string> &data, int width, int height);
 // The reader's line counter.
 int getLineNumber();
+// How many objects in the world (inactive ones too) show p_sprite.
+int showingCount(const Sprite *p_sprite);
 
 // Loads the game's sprites, sounds and music once and hands them out by label. Owns all of them.
 class ResourceManager : public Manager {
@@ -48,16 +50,19 @@ class ResourceManager : public Manager {
     void shutDown() override;
 
     // Reads a sprite file and keeps the sprite under label. Returns 0, or -1 (with the reason in
-    // the log) for any format error; nothing of a rejected file is kept.
+    // the log) for any format error or a file above sprite_file_limit bytes; nothing of a rejected
+    // file is kept.
     int loadSprite(std::string filename, std::string label);
-    // Deletes the first sprite labelled label. Returns 0, or -1 when there is none.
+    // Deletes the first sprite labelled label. Returns 0, or -1 when there is none or an object
+    // still shows it (logged; the sprite stays loaded).
     int unloadSprite(std::string label);
     // The first sprite labelled label, or null (with a warning) when there is none.
     Sprite *getSprite(std::string label) const;
 
     // Loads a sound effect under label. Returns 0, or -1 when the table is full or the file unusable.
     int loadSound(std::string filename, std::string label);
-    // Removes the first sound labelled label. Returns 0, or -1 when there is none.
+    // Removes the first sound labelled label. Returns 0, or -1 when there is none. Other sounds keep
+    // their places, so pointers to them stay valid.
     int unloadSound(std::string label);
     // The first sound labelled label, or null (with a warning).
     Sound *getSound(std::string label);
@@ -76,10 +81,15 @@ class ResourceManager : public Manager {
     ResourceManager &operator=(const ResourceManager &) = delete;
 
     Sprite *readSprite(std::ifstream &file);
+    // The level-15 trace of every row of every frame.
+    void traceFrames(const Sprite *p_sprite) const;
 
     Sprite *sprite[MAX_SPRITES];
     int sprite_count;
+    // Largest sprite file read, copied from the configuration at start-up.
+    int sprite_file_limit;
     Sound sound[MAX_SOUNDS];
+    bool sound_used[MAX_SOUNDS];
     int sound_count;
     Music music[MAX_MUSICS];
     int music_count;

@@ -1,6 +1,9 @@
 #include "Sound.h"
 
+#include "AudioFileCheck.h"
 #include "LogManager.h"
+
+#include <exception>  // std::exception
 
 namespace zk {
 
@@ -27,7 +30,19 @@ Sound::~Sound() {
 }
 
 int Sound::loadSound(std::string filename) {
-    if (!sound_buffer.loadFromFile(filename)) return -1;
+    std::string problem = audioFileProblem(filename);
+    if (!problem.empty()) {
+        LogManager::getInstance().writeLog("Sound::loadSound(): Error! %s.", problem.c_str());
+        return -1;
+    }
+    // The decoder sizes its sample vector from the file; whatever it cannot allocate is a failed load.
+    try {
+        if (!sound_buffer.loadFromFile(filename)) return -1;
+    } catch (const std::exception &e) {
+        LogManager::getInstance().writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(),
+                                           e.what());
+        return -1;
+    }
     sound.setBuffer(sound_buffer);
     return 0;
 }

@@ -103,8 +103,12 @@ TEST_F(ConfigTest, EmptyOrUnreadableFileKeepsDefaults) {
     EXPECT_TRUE(loadFile("# only a comment\n\n\r\n").empty());
     expectDefaults();
 
-    setenv("ZELKOR_CONFIG", ".", 1);  // a directory
-    zk::Config::getInstance().loadConfig("");
+    // A directory opens as an empty stream: it must not pass for an empty file without a word.
+    zk::LogManager::getInstance().setLogLevel(0);
+    setenv("ZELKOR_CONFIG", ".", 1);
+    EXPECT_EQ(std::vector<std::string>{"Config::readConfig(): Warning! '.' is not a regular file; "
+                                       "configuration not read."},
+              stderrMessages([] { zk::Config::getInstance().loadConfig(""); }));
     expectDefaults();
 }
 
@@ -114,6 +118,8 @@ struct FileCase {
     int frame_time;
     int horizontal_chars;
     std::string title;
+    // Part of the warning it gets at any level; "" for none.
+    std::string warning = "";
 };
 
 void PrintTo(const FileCase &c, std::ostream *os) { *os << c.what; }
@@ -122,7 +128,14 @@ class ConfigFileTest : public ConfigTest, public ::testing::WithParamInterface<F
 
 TEST_P(ConfigFileTest, ReadsSettings) {
     const FileCase &c = GetParam();
-    EXPECT_TRUE(loadFile(c.text).empty()) << c.what;
+    std::vector<std::string> messages = loadFile(c.text);
+    if (c.warning.empty()) {
+        EXPECT_TRUE(messages.empty()) << c.what;
+    } else {
+        bool warned = false;
+        for (const std::string &m : messages) warned = warned || m.find(c.warning) != std::string::npos;
+        EXPECT_TRUE(warned) << c.what;
+    }
     const zk::Config &config = zk::Config::getInstance();
     EXPECT_EQ(c.frame_time, config.getFrameTime()) << c.what;
     EXPECT_EQ(c.horizontal_chars, config.getWindowHorizontalChars()) << c.what;
@@ -133,17 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ConfigFileTest,
     ::testing::Values(
         FileCase{"trailing commas", "window_horizontal_chars:100,\nframe_time:50,\n", 50, 100, "Zelkor"},
-        // Lines run together: the first value reads "100frame_time", which still converts to 100.
-        FileCase{"no trailing commas", "window_horizontal_chars:100\nframe_time:50\n", 33, 100, "Zelkor"},
+        // Each line still ends its pair: no line swallows the next one's key.
+        FileCase{"no trailing commas", "window_horizontal_chars:100\nframe_time:50\n", 50, 100, "Zelkor",
+                 "Config::readConfig(): Warning! Line 1 of 'test-config.txt' does not end with ',': "
+                 "'window_horizontal_chars:100'. Read as if it did."},
         FileCase{"several pairs on a line", "frame_time:50,window_horizontal_chars:100,", 50, 100, "Zelkor"},
         FileCase{"last line without newline", "window_title:T,\nframe_time:50,", 50, 80, "T"},
         FileCase{"comment lines", "# frame_time:10,\nframe_time:50,\n#window_horizontal_chars:1,\n", 50, 80,
                  "Zelkor"},
-        // Not a comment: the line joins the next one and hides its key.
-        FileCase{"blank before #", " # note\nframe_time:50,\n", 33, 80, "Zelkor"},
+        // Not a comment: an unknown key on a line without its comma.
+        FileCase{
+            "blank before #", " # note\nframe_time:50,\n", 50, 80, "Zelkor",
+            "Config::readConfig(): Warning! Unknown key '#note' on line 1 of 'test-config.txt' ignored."},
         FileCase{"CRLF line ends", "frame_time:50,\r\n# note\r\n\r\nwindow_horizontal_chars:100,\r\n", 50,
                  100, "Zelkor"},
-        FileCase{"unknown keys", "colour:red,\nframe_time:50,\nsound:off,\n", 50, 80, "Zelkor"},
+        FileCase{
+            "unknown keys", "frame_time:50,\ncolour:red,\n", 50, 80, "Zelkor",
+            "Config::readConfig(): Warning! Unknown key 'colour' on line 2 of 'test-config.txt' ignored."},
         FileCase{"first of two values", "frame_time:50,\nframe_time:60,\n", 50, 80, "Zelkor"},
         FileCase{"empty value keeps the setting", "frame_time:,window_title:,\n", 33, 80, "Zelkor"},
         FileCase{"not a number", "frame_time:abc,\n", 0, 80, "Zelkor"},
@@ -176,7 +195,7 @@ TEST_F(ConfigTest, ConvertsEveryKey) {
             "window_vertical_chars:12,window_style:fullscreen,window_background_color:yellow,"
             "frame_time:16,font_scale:1.5,window_title:Maze,show_mouse:true,headless:true,"
             "font_file:f.ttf,logfile:game.log,random_seed:-1,networking:true,quadtree_threshold:3,"
-            "quadtree_depth:4,grid_width:5,grid_height:6,");
+            "quadtree_depth:4,grid_width:5,grid_height:6,sprite_file_limit:4096,");
     });
     EXPECT_TRUE(messages.empty());
     const zk::Config &c = zk::Config::getInstance();
@@ -199,6 +218,7 @@ TEST_F(ConfigTest, ConvertsEveryKey) {
     EXPECT_EQ(4, c.getQuadtreeDepth());
     EXPECT_EQ(5, c.getGridWidth());
     EXPECT_EQ(6, c.getGridHeight());
+    EXPECT_EQ(4096, c.getSpriteFileLimit());
     EXPECT_EQ("window_horizontal_pixels:640", c.getConfig().substr(0, 28));
 
     // Booleans are true only for the exact word; "default" style returns to 5; bad floats give 0.
@@ -238,7 +258,8 @@ TEST_F(ConfigTest, LooksUpEveryKeyInOrderWithTheWholeText) {
                                            "grid_width",
                                            "grid_height",
                                            "quadtree_depth",
-                                           "quadtree_threshold"};
+                                           "quadtree_threshold",
+                                           "sprite_file_limit"};
     std::vector<std::string> calls;
     for (const std::string &line : zktest::logMessages("zelkor.log")) {
         if (line.rfind("match(\"", 0) == 0) calls.push_back(line);
@@ -286,7 +307,10 @@ TEST_F(ConfigTest, UnsupportedColourAndStyleAreReportedAtAnyLevelAndKeepTheSetti
 TEST_F(ConfigTest, VeryLongLines) {
     std::string long_key(1 << 20, 'x');
     std::string long_title(100000, 'T');
-    EXPECT_TRUE(loadFile(long_key + ":1,\nframe_time:50,\nwindow_title:" + long_title + ",\n").empty());
+    std::vector<std::string> messages =
+        loadFile(long_key + ":1,\nframe_time:50,\nwindow_title:" + long_title + ",\n");
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(0u, messages[0].find("Config::readConfig(): Warning! Unknown key 'xxx"));
     EXPECT_EQ(50, zk::Config::getInstance().getFrameTime());
     EXPECT_EQ(long_title, zk::Config::getInstance().getWindowTitle());
 }

@@ -1,13 +1,19 @@
 #include "ResourceManager.h"
 
+#include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Object.h"
 #include "Sprite.h"
 #include "TestSupport.h"
+#include "WorldManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>  // std::sin
+#include <filesystem>
+#include <fstream>
+#include <iterator>  // std::istreambuf_iterator
 #include <string>
 #include <vector>
 
@@ -153,6 +159,56 @@ TEST_F(ResourceManagerTest, MalformedFilesAreRejectedWithTheirReasons) {
     }
 }
 
+TEST_F(ResourceManagerTest, TallAndManyFrameFilesLoadWhole) {
+    // Rows and frames are read in time linear in the file; the bench program times them.
+    struct Case {
+        int frames;
+        int height;
+    };
+    for (Case c : {Case{1, 80000}, Case{20000, 1}}) {
+        std::string name = "big-" + std::to_string(c.frames) + ".txt";
+        {
+            std::ofstream out(name);
+            out << "<HEADER>\nframes " << c.frames << "\nwidth 2\nheight " << c.height
+                << "\n</HEADER>\n<BODY>\n";
+            for (int f = 0; f < c.frames; f++) {
+                for (int row = 0; row < c.height; row++)
+                    out << static_cast<char>('a' + row % 26) << f % 10 << "\n";
+                out << "end\n";
+            }
+            out << "</BODY>\n<FOOTER>\nversion 1\n</FOOTER>\n";
+        }
+        ASSERT_EQ(0, rm.loadSprite(name, name));
+        zk::Sprite *p = rm.getSprite(name);
+        ASSERT_EQ(c.frames, p->getFrameCount());
+        std::string last = p->getFrame(c.frames - 1).getString();
+        ASSERT_EQ(static_cast<size_t>(2 * c.height), last.size());
+        char digit = static_cast<char>('0' + (c.frames - 1) % 10);
+        EXPECT_EQ(std::string("a") + digit, last.substr(0, 2));
+        EXPECT_EQ(std::string(1, static_cast<char>('a' + (c.height - 1) % 26)) + digit,
+                  last.substr(last.size() - 2));
+    }
+}
+
+TEST_F(ResourceManagerTest, FileAboveTheSizeLimitIsRefused) {
+    rm.shutDown();
+    zk::Config::getInstance().setSpriteFileLimit(100);
+    rm.startUp();
+    EXPECT_EQ(-1, rm.loadSprite(fixture("ship.txt"), "ship"));
+    EXPECT_EQ(nullptr, rm.getSprite("ship"));
+    rm.shutDown();
+    zk::Config::getInstance().setSpriteFileLimit(zk::DEFAULT_SPRITE_FILE_LIMIT);
+    rm.startUp();
+    EXPECT_EQ(0, rm.loadSprite(fixture("ship.txt"), "ship"));
+    auto lines = stop();
+    bool refused = false;
+    for (const std::string &line : lines)
+        refused = refused || (line.find("ResourceManager::loadSprite(): Error! File '") == 0 &&
+                              line.find("bytes; the limit is 100 (sprite_file_limit).") != std::string::npos);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(zktest::contains(lines, "ResourceManager::loadSprite(): Sprite 'ship' not loaded."));
+}
+
 TEST_F(ResourceManagerTest, SpriteTableLimitAndUnload) {
     for (int i = 0; i < zk::MAX_SPRITES; i++)
         ASSERT_EQ(0, rm.loadSprite(fixture("ship.txt"), "s" + std::to_string(i)));
@@ -168,18 +224,21 @@ TEST_F(ResourceManagerTest, SpriteTableLimitAndUnload) {
     EXPECT_TRUE(zktest::contains(lines, "ResourceManager::getSprite(): Warning! Sprite 's0' not found."));
 }
 
-TEST_F(ResourceManagerTest, SoundsMoveDownWithTheirOwnSamples) {
+TEST_F(ResourceManagerTest, SoundPointersOutliveUnloadingOthers) {
     ASSERT_EQ(0, rm.loadSound(writeTone("a.wav", 0.1f), "a"));
     ASSERT_EQ(0, rm.loadSound(writeTone("b.wav", 0.2f), "b"));
     ASSERT_EQ(0, rm.loadSound(writeTone("c.wav", 0.3f), "c"));
-    size_t b_samples = rm.getSound("b")->getSound().getBuffer()->getSampleCount();
-    size_t c_samples = rm.getSound("c")->getSound().getBuffer()->getSampleCount();
-    ASSERT_EQ(0, rm.unloadSound("a"));
-    EXPECT_EQ(nullptr, rm.getSound("a"));
     zk::Sound *p_b = rm.getSound("b");
     zk::Sound *p_c = rm.getSound("c");
-    ASSERT_NE(nullptr, p_b);
-    ASSERT_NE(nullptr, p_c);
+    size_t b_samples = p_b->getSound().getBuffer()->getSampleCount();
+    size_t c_samples = p_c->getSound().getBuffer()->getSampleCount();
+    ASSERT_EQ(0, rm.unloadSound("a"));
+    EXPECT_EQ(nullptr, rm.getSound("a"));
+    // Pointers taken before the unload still name their own sounds.
+    EXPECT_EQ(p_b, rm.getSound("b"));
+    EXPECT_EQ(p_c, rm.getSound("c"));
+    EXPECT_EQ("b", p_b->getLabel());
+    EXPECT_EQ("c", p_c->getLabel());
     EXPECT_EQ(b_samples, p_b->getSound().getBuffer()->getSampleCount());
     EXPECT_EQ(c_samples, p_c->getSound().getBuffer()->getSampleCount());
     p_b->play();
@@ -188,11 +247,74 @@ TEST_F(ResourceManagerTest, SoundsMoveDownWithTheirOwnSamples) {
     EXPECT_EQ(sf::Sound::Playing, p_c->getStatus());
     EXPECT_EQ(-1, rm.unloadSound("a"));
     EXPECT_EQ(-1, rm.loadSound("missing.wav", "missing"));
-    EXPECT_EQ(0, rm.loadSound("a.wav", ""));  // an empty label is accepted
+    EXPECT_EQ(0, rm.loadSound("a.wav", ""));  // an empty label is accepted, into the freed place
+    EXPECT_EQ(p_b, rm.getSound("b"));
     auto lines = stop();
     EXPECT_TRUE(zktest::contains(
         lines, "ResourceManager::loadSound(): Error! Cannot load sound from file 'missing.wav'."));
     EXPECT_TRUE(zktest::contains(lines, "ResourceManager::getSound(): Warning! Sound 'a' not found."));
+}
+
+TEST_F(ResourceManagerTest, ShownSpriteIsNotUnloaded) {
+    ASSERT_EQ(0, rm.loadSprite(fixture("ship.txt"), "ship"));
+    zk::Object *p_o = new zk::Object;
+    ASSERT_EQ(0, p_o->setSprite("ship"));
+    EXPECT_EQ(-1, rm.unloadSprite("ship"));
+    // Freed memory here is what the sanitizer build reports.
+    p_o->draw();
+    EXPECT_EQ(2, p_o->getAnimation().getSprite()->getFrameCount());
+    zk::WorldManager::getInstance().markForDelete(p_o);
+    zk::WorldManager::getInstance().update();
+    EXPECT_EQ(0, rm.unloadSprite("ship"));
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(
+        lines,
+        "ResourceManager::unloadSprite(): Error! Sprite 'ship' is shown by 1 object(s); not unloaded."));
+}
+
+TEST_F(ResourceManagerTest, AudioFilesThatCanNeverPlayAreRefused) {
+    std::string tone = writeTone("tone.wav", 0.05f);
+    std::string bytes;
+    {
+        std::ifstream in(tone, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 44u);
+    ASSERT_EQ("data", bytes.substr(36, 4));
+    auto patched = [&](const std::string &name, size_t offset, std::vector<unsigned char> field) {
+        std::string copy = bytes;
+        for (size_t i = 0; i < field.size(); i++) copy[offset + i] = static_cast<char>(field[i]);
+        std::ofstream(name, std::ios::binary) << copy;
+        return name;
+    };
+    std::filesystem::create_directory("a-folder.wav");
+    struct Case {
+        std::string file;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a-folder.wav", "is not a regular file"},
+        {patched("claims-1gib.wav", 40, {0, 0, 0, 0x40}), "chunk 'data' claims 1073741824 bytes"},
+        {patched("claims-4gib.wav", 40, {0xff, 0xff, 0xff, 0xff}), "chunk 'data' claims 4294967295 bytes"},
+        {patched("channels-65535.wav", 22, {0xff, 0xff}), "65535 channels cannot be played"},
+        {patched("channels-0.wav", 22, {0, 0}), "0 channels cannot be played"},
+        {patched("rate-0.wav", 24, {0, 0, 0, 0}), "sample rate 0"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(-1, rm.loadSound(c.file, c.file)) << c.file;
+        EXPECT_EQ(-1, rm.loadMusic(c.file, c.file)) << c.file;
+    }
+    EXPECT_EQ(0, rm.loadMusic(tone, "tone"));
+    auto lines = stop();
+    for (const Case &c : cases) {
+        for (const char *op : {"Sound::loadSound(): Error! ", "Music::loadMusic(): Error! "}) {
+            bool found = false;
+            for (const std::string &line : lines)
+                found = found || (line.find(op) == 0 && line.find(c.file) != std::string::npos &&
+                                  line.find(c.reason) != std::string::npos);
+            EXPECT_TRUE(found) << op << c.file;
+        }
+    }
 }
 
 TEST_F(ResourceManagerTest, SoundAndMusicLimits) {
