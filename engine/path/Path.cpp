@@ -29,7 +29,7 @@ Vector Path::getLast() const {
     return nodes.back();
 }
 
-Path Path::advance() {
+Path &Path::advance() {
     index++;
     if (isDone()) index = static_cast<int>(nodes.size());
     return *this;

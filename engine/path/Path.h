@@ -26,8 +26,9 @@ class Path {
     Vector getPrevious() const;
     // The last node, or (0,0) for a path without nodes.
     Vector getLast() const;
-    // Moves the cursor one node on (never past the end). Returns a copy of the path as it now stands.
-    Path advance();
+    // Moves the cursor one node on (never past the end). Returns the path itself, so that following
+    // a long path costs no copy per node (take a copy of the result when one is wanted).
+    Path &advance();
     // The cursor: the number of the node to reach next.
     int getIndex() const;
     // Puts the cursor on node i. Returns 0, or -1 (cursor unchanged) when i is not a node.

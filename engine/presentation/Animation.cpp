@@ -72,11 +72,14 @@ bool Animation::isModified() const { return modified; }
 
 int Animation::draw(Vector position) {
     if (!p_sprite) return 0;
+    // Serialized text can carry any index: one outside the frames shows the first frame.
+    if (index < 0 || index >= p_sprite->getFrameCount()) setIndex(0);
     int result = p_sprite->draw(index, position, p_sprite->getTransparency());
     if (slowdown_count == -1) return result;
 
-    // The step happens whatever the draw returned; an out-of-range index wraps to the first frame.
-    setSlowdownCount(slowdown_count + 1);
+    // The step happens whatever the draw returned. The count saturates: read back as INT_MAX it
+    // must not overflow.
+    if (slowdown_count < INT_MAX) setSlowdownCount(slowdown_count + 1);
     if (slowdown_count < p_sprite->getSlowdown()) return result;
     setSlowdownCount(0);
     int next = index + 1;

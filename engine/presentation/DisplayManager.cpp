@@ -6,7 +6,7 @@
 #include "WorldManager.h"
 
 #include <algorithm>  // std::min, std::max, std::fill
-#include <cmath>      // std::floor, std::round
+#include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
 #include <cstdlib>    // std::rand, std::getenv
 #include <locale>
@@ -479,7 +479,13 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     } else if (just == RIGHT_JUSTIFIED) {
         start.setX(world_pos.getX() - length);
     }
-    for (int i = 0; i < length; i++) {
+    // Only the characters that can land in the window are drawn: a text of a million characters
+    // would otherwise cost a million cells a frame. Two cells of margin cover rounding and shaking.
+    double view_x = worldToView(start).getX();
+    if (!std::isfinite(view_x)) return ready ? 0 : -1;
+    double first = std::min(static_cast<double>(length), std::max(0.0, std::floor(-view_x) - 2));
+    double last = std::min(static_cast<double>(length), std::ceil(getHorizontal() - view_x) + 2);
+    for (int i = static_cast<int>(first); i < last; i++) {
         drawCh(Vector(start.getX() + i, start.getY()), str[i], color);
     }
     return ready ? 0 : -1;

@@ -8,6 +8,9 @@
 #include "Utility.h"
 #include "WorldManager.h"
 
+#include <algorithm>  // std::min, std::max
+#include <climits>    // INT_MAX, INT_MIN
+
 namespace zk {
 
 ViewObject::ViewObject()
@@ -94,7 +97,13 @@ int ViewObject::eventHandler(const Event *p_event) {
     if (p_event->getType() != VIEW_EVENT) return Object::eventHandler(p_event);
     const EventView *p_view = dynamic_cast<const EventView *>(p_event);
     if (!p_view || p_view->getTag() != view_string) return 0;
-    setValue(p_view->getDelta() ? value + p_view->getValue() : p_view->getValue());
+    if (!p_view->getDelta()) {
+        setValue(p_view->getValue());
+        return 1;
+    }
+    // Saturates at the int range rather than overflowing.
+    long long sum = static_cast<long long>(value) + p_view->getValue();
+    setValue(static_cast<int>(std::min<long long>(std::max<long long>(sum, INT_MIN), INT_MAX)));
     return 1;
 }
 

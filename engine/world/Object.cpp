@@ -19,7 +19,7 @@
 #include <cctype>     // std::isdigit, std::isspace
 #include <cfloat>     // FLT_MAX
 #include <climits>    // INT_MAX
-#include <cmath>      // std::isfinite
+#include <cmath>      // std::hypot, std::isfinite
 #include <cstdio>     // std::snprintf
 #include <cstdlib>    // std::strtof
 #include <new>        // std::nothrow
@@ -210,6 +210,14 @@ void Object::setType(std::string new_type) {
 Vector Object::getPosition() const { return position; }
 
 int Object::setPosition(Vector new_position) {
+    // A huge speed can carry a position past the float range: an infinite or NaN position would be
+    // written out as text that reads back as 0, and would poison every box test.
+    if (!std::isfinite(new_position.getX()) || !std::isfinite(new_position.getY())) {
+        LogManager::getInstance().writeLog(
+            "Object::setPosition(): Error! Position (%g, %g) of object %d is not finite; not moved.",
+            new_position.getX(), new_position.getY(), id);
+        return -1;
+    }
     if (new_position == position) return 0;
     if (in_world) sceneGraph().updatePosition(this, new_position);
     position = new_position;
@@ -235,9 +243,25 @@ Vector Object::getVelocity() const {
 }
 
 void Object::setVelocity(Vector new_velocity) {
+    // Acceleration can push a huge velocity past the float range; an infinite speed would be written
+    // out as text that reads back as 0 and would carry the position off the float range next step.
+    double x = new_velocity.getX(), y = new_velocity.getY();
+    double magnitude = std::hypot(x, y);
+    if (!(magnitude <= FLT_MAX)) {
+        LogManager::getInstance().writeLog(
+            "Object::setVelocity(): Error! Velocity (%g, %g) of object %d is not finite; kept as it was.", x,
+            y, id);
+        return;
+    }
     speed = new_velocity.getMagnitude();
     direction = new_velocity;
-    direction.normalize();
+    if (std::isfinite(speed)) {
+        direction.normalize();
+    } else {
+        // The float length overflows above about 1.8e19 though the velocity itself fits.
+        speed = static_cast<float>(magnitude);
+        direction = Vector(static_cast<float>(x / magnitude), static_cast<float>(y / magnitude));
+    }
     modified[SPEED] = true;
     modified[DIRECTION] = true;
 }
@@ -259,6 +283,13 @@ void Object::applyAcceleration() {
 void Object::faceToward(Vector target) {
     Vector toward = target - position;
     toward.normalize();
+    if (!std::isfinite(toward.getX()) || !std::isfinite(toward.getY())) {
+        // Points more than the float range apart: their difference overflows, not the direction.
+        double dx = static_cast<double>(target.getX()) - position.getX();
+        double dy = static_cast<double>(target.getY()) - position.getY();
+        double length = std::hypot(dx, dy);
+        toward = Vector(static_cast<float>(dx / length), static_cast<float>(dy / length));
+    }
     setDirection(toward);
 }
 
@@ -789,6 +820,24 @@ int Object::deserialize(std::string str) {
         Path new_path;
         new_path.setNodes(nodes);
         setPath(new_path);
+    }
+    // After the nodes: a copy part-way along its path goes on from where the original was.
+    value = match("", "path_index");
+    if (!value.empty()) {
+        int new_index = leadingInt(value);
+        log.writeLog(20, "Object::deserialize(): path_index is %d", new_index);
+        int node_count = static_cast<int>(path.getNodes().size());
+        if (new_index == node_count && node_count > 0) {
+            // A path that was finished: its cursor stands past the last node.
+            path.setIndex(node_count - 1);
+            path.advance();
+            modified[PATH] = true;
+        } else if (path.setIndex(new_index) == 0) {
+            modified[PATH] = true;
+        } else if (new_index != 0) {
+            log.writeLog("Object::deserialize(): Warning! path_index %d not in [0,%d]; ignored.", new_index,
+                         node_count);
+        }
     }
 
     value = match("", "follow_path");

@@ -86,7 +86,8 @@ class Object {
     // Direction times speed.
     Vector getVelocity() const;
     // Speed becomes the vector's length, direction the vector scaled to length 1 ((0,0) for the
-    // zero vector); marks SPEED and DIRECTION.
+    // zero vector); marks SPEED and DIRECTION. A velocity whose length overflows the float range is
+    // refused with a log line.
     void setVelocity(Vector new_velocity);
     Vector getAcceleration() const;
     // Stores the acceleration (added to the velocity once per step) and marks ACCELERATION.

@@ -10,7 +10,7 @@
 #include "SpatialGrid.h"
 #include "ViewObject.h"
 
-#include <cmath>  // std::fabs
+#include <cmath>  // std::fabs, std::isfinite
 
 namespace zk {
 
@@ -194,6 +194,13 @@ ObjectList WorldManager::getCollisions(const Object *p_o, Vector where) const {
 int WorldManager::moveObject(Object *p_o, Vector where) {
     if (!p_o) {
         LogManager::getInstance().writeLog("WorldManager::moveObject(): Error! null object.");
+        return -1;
+    }
+    // Refused before any collision query: no box test or spatial cell is defined off the float range.
+    if (!std::isfinite(where.getX()) || !std::isfinite(where.getY())) {
+        LogManager::getInstance().writeLog(
+            "WorldManager::moveObject(): Error! Position (%g, %g) of object %d is not finite; not moved.",
+            where.getX(), where.getY(), p_o->getId());
         return -1;
     }
     // Handlers run in the middle of this; they may destroy the mover or the objects it meets.

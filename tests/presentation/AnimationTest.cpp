@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>  // INT_MAX
 #include <vector>
 
 namespace {
@@ -74,13 +75,25 @@ TEST_F(AnimationTest, FrozenAnimationKeepsItsFrameAndStaysUnmodified) {
     EXPECT_FALSE(animation.isModified());
 }
 
-TEST_F(AnimationTest, OutOfRangeIndexDrawsNothingOnceThenWraps) {
-    zk::Animation animation;
-    animation.setSprite(&sprite);
-    animation.setIndex(7);
-    animation.setSlowdownCount(1);
-    EXPECT_EQ(0, animation.draw(zk::Vector(10, 5)));
-    EXPECT_EQ(0, animation.getIndex());
+TEST_F(AnimationTest, OutOfRangeIndexOrCountShowsTheFirstFrameWithoutOverflow) {
+    // Values that serialized text can carry; the sanitizer build reports any signed overflow.
+    struct Case {
+        int index;
+        int slowdown_count;
+        int index_after;
+    };
+    const Case cases[] = {{7, 0, 0}, {-3, 0, 0}, {INT_MAX, 0, 0}, {0, INT_MAX, 1}, {INT_MAX, INT_MAX, 1}};
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    for (const Case &c : cases) {
+        zk::Animation animation;
+        animation.setSprite(&sprite);
+        animation.setIndex(c.index);
+        animation.setSlowdownCount(c.slowdown_count);
+        animation.draw(zk::Vector(10, 5));
+        display.swapBuffers();
+        EXPECT_EQ(U'a', display.getScreen().at(10, 5).ch) << c.index << " " << c.slowdown_count;
+        EXPECT_EQ(c.index_after, animation.getIndex()) << c.index << " " << c.slowdown_count;
+    }
 }
 
 TEST_F(AnimationTest, WithoutSpriteDrawsNothingAndHasOneCellBox) {

@@ -1,5 +1,6 @@
 #include "ViewObject.h"
 
+#include "DisplayManager.h"
 #include "EventView.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -7,6 +8,9 @@
 #include "WorldManager.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>  // INT_MAX, INT_MIN
+#include <string>
 
 namespace {
 
@@ -107,6 +111,37 @@ TEST_F(ViewObjectTest, ViewEventsChangeTheValueOfTheirLabelOnly) {
     EXPECT_EQ(0, points->eventHandler(&score));
     EXPECT_EQ(3, points->getValue());
     EXPECT_EQ(1, points->eventHandler(&set));
+}
+
+TEST_F(ViewObjectTest, ValueDeltasSaturateAtTheIntRange) {
+    zk::ViewObject *p_v = new zk::ViewObject;
+    p_v->setViewString("Points");
+    p_v->setValue(INT_MAX);
+    zk::EventView up("Points", 1, true);
+    p_v->eventHandler(&up);
+    EXPECT_EQ(INT_MAX, p_v->getValue());
+    p_v->setValue(INT_MIN + 1);
+    zk::EventView down("Points", -5, true);
+    p_v->eventHandler(&down);
+    EXPECT_EQ(INT_MIN, p_v->getValue());
+}
+
+TEST_F(ViewObjectTest, HugeLabelShowsItsVisiblePart) {
+    // Only the columns in the window are drawn; those must be the right characters.
+    std::string label;
+    for (int i = 0; i < 1000000; i++) label += static_cast<char>('a' + i % 26);
+    zk::ViewObject *p_v = new zk::ViewObject;
+    p_v->setViewString(label);
+    p_v->setDrawValue(false);
+    p_v->setBorder(false);  // centred on (40, 0): the text starts 500,000 columns to the left
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    zk::WorldManager::getInstance().draw();
+    display.swapBuffers();
+    const zk::CellGrid &screen = display.getScreen();
+    for (int x = 0; x < 80; x++) {
+        char expected = label[static_cast<size_t>(x - 40 + 500000)];
+        ASSERT_EQ(static_cast<char32_t>(expected), screen.at(x, 0).ch) << x;
+    }
 }
 
 TEST_F(ViewObjectTest, SettersMarkOnlyRealChanges) {

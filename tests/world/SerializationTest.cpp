@@ -176,6 +176,83 @@ TEST_F(SerializationTest, PathWrittenAsNodesComesBackAsTheSameNodes) {
     EXPECT_EQ(zk::Vector(7, 8), p_copy->getPath().getNodes()[0]);
 }
 
+TEST_F(SerializationTest, CopyGoesOnFromWhereThePathWas) {
+    zk::Path path;
+    path.setNodes({zk::Vector(1, 1), zk::Vector(2, 2), zk::Vector(3, 3)});
+    struct Case {
+        int advanced;
+        int index_read;
+    };
+    // Part-way, and finished (the cursor past the last node).
+    for (Case c : {Case{2, 2}, Case{3, 3}}) {
+        zk::Object *p_o = new zk::Object;
+        zk::Path walked = path;
+        for (int i = 0; i < c.advanced; i++) walked.advance();
+        p_o->setPath(walked);
+        zk::Object *p_copy = new zk::Object;
+        p_copy->deserialize(p_o->serialize("PATH,"));
+        EXPECT_EQ(c.index_read, p_copy->getPath().getIndex());
+        EXPECT_EQ(walked.isDone(), p_copy->getPath().isDone());
+    }
+    zk::Object *p_o = new zk::Object;
+    p_o->deserialize("path:1 1|2 2|,path_index:9,");
+    EXPECT_EQ(0, p_o->getPath().getIndex());
+    EXPECT_TRUE(wasLogged("Object::deserialize(): Warning! path_index 9 not in [0,2]; ignored."));
+}
+
+TEST_F(SerializationTest, LongPathIsWrittenReadAndWalkedWhole) {
+    // Each step along the path and the text itself cost time linear in the path (the bench program
+    // times them); here the result must be whole.
+    std::vector<zk::Vector> nodes;
+    for (int i = 0; i < 16384; i++) nodes.push_back(zk::Vector(static_cast<float>(i), 1));
+    zk::Path path;
+    path.setNodes(nodes);
+    zk::Object *p_o = new zk::Object;
+    p_o->setPath(path);
+    std::string text = p_o->serialize("PATH,");
+    zk::Object *p_copy = new zk::Object;
+    p_copy->setSpeed(2);  // every next node within snapping distance: the whole path in one step
+    p_copy->deserialize(text + "follow_path:true,");
+    EXPECT_EQ(nodes, p_copy->getPath().getNodes());
+    EXPECT_EQ(text, p_copy->serialize("PATH,"));
+    p_copy->followPath();
+    EXPECT_FALSE(p_copy->getFollowPath());
+    EXPECT_EQ(nodes.back(), p_copy->getPosition());
+}
+
+TEST_F(SerializationTest, HugeSpeedNeverMakesAPositionNonFinite) {
+    struct Case {
+        zk::Vector direction;
+        float speed;
+    };
+    const Case cases[] = {
+        {zk::Vector(3e38f, 0), 3e38f}, {zk::Vector(1, -1), 3.4e38f}, {zk::Vector(1e30f, 1e30f), 1e30f}};
+    for (const Case &c : cases) {
+        zk::Object *p_o = new zk::Object;
+        p_o->setSolidness(zk::SPECTRAL);
+        p_o->setPosition(zk::Vector(3e38f, -3e38f));
+        p_o->setDirection(c.direction);
+        p_o->setSpeed(c.speed);
+        for (int step = 0; step < 2; step++) zk::WorldManager::getInstance().update();
+        EXPECT_TRUE(std::isfinite(p_o->getPosition().getX()) && std::isfinite(p_o->getPosition().getY()))
+            << p_o->getPosition().toString();
+        zk::Object *p_copy = new zk::Object;
+        p_copy->deserialize(p_o->serialize("POSITION,"));
+        EXPECT_EQ(p_o->getPosition(), p_copy->getPosition());
+    }
+    // Acceleration may not carry the speed off the float range either.
+    zk::Object *p_fast = new zk::Object;
+    p_fast->setVelocity(zk::Vector(3e38f, 0));
+    p_fast->setAcceleration(zk::Vector(3e38f, 0));
+    p_fast->applyAcceleration();
+    EXPECT_FLOAT_EQ(3e38f, p_fast->getSpeed());
+    EXPECT_EQ(-1, (new zk::Object)->setPosition(zk::Vector(NAN, 0)));
+    bool refused = false;
+    for (const std::string &line : logged())
+        refused = refused || line.find("is not finite; not moved.") != std::string::npos;
+    EXPECT_TRUE(refused);
+}
+
 TEST_F(SerializationTest, RejectedValuesAreReportedAndTheRestApplied) {
     zk::Object *p_o = new zk::Object;
     EXPECT_EQ(0, p_o->deserialize("altitude:9,solidness:5,event_count:1,event_name[0]:zk-collision,"
