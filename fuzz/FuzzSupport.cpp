@@ -73,7 +73,13 @@ std::string referenceConfigText(const std::string &file_bytes) {
         if (end == std::string::npos) end = file_bytes.size();
         std::string line = file_bytes.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] != '#') text += line;
+        if (!line.empty() && line[0] != '#') {
+            text += line;
+            // A line whose last non-blank character is not a comma gets one.
+            size_t last = line.size();
+            while (last > 0 && isBlank(line[last - 1])) last--;
+            if (last > 0 && line[last - 1] != ',') text += ',';
+        }
         start = end + 1;
     }
     return text;

@@ -19,7 +19,8 @@ void check(bool ok, const char *what, const std::string &detail = "");
 std::string referenceMatch(const std::string &str, const std::string &find);
 
 // The configuration text made from a file's bytes: lines without one trailing CR, without empty
-// lines and '#' comment lines, joined with no separator.
+// lines and '#' comment lines, joined with no separator; a line that does not end with a comma
+// (blanks aside) is given one.
 std::string referenceConfigText(const std::string &file_bytes);
 
 // An int setting after reading value: kept when value is empty, else its leading decimal number
