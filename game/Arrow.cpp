@@ -1,5 +1,6 @@
 #include "Arrow.h"
 
+#include "Explosion.h"
 #include "WorldManager.h"
 
 Arrow::Arrow(zk::Vector origin) {
@@ -34,6 +35,7 @@ void Arrow::handleCollision(const zk::EventCollision *p_collision_event) {
     if (!p_o1 || !p_o2) return;
     zk::WorldManager &world = zk::WorldManager::getInstance();
     if (p_o1->getType() == "Enemy" || p_o2->getType() == "Enemy") {
+        new Explosion((p_o1->getType() == "Enemy" ? p_o1 : p_o2)->getPosition(), "explode");
         world.markForDelete(p_o1);
         world.markForDelete(p_o2);
     }

@@ -26,13 +26,8 @@ GameOver::~GameOver() {
     zk::ObjectList all = world.getAllObjects(true);
     zk::ObjectListIterator li(&all);
     for (li.first(); !li.isDone(); li.next()) {
-        zk::Object *p_o = li.currentObject();
-        if (p_o->getType() == "Enemy" || p_o->getType() == "ViewObject") world.markForDelete(p_o);
-        if (p_o->getType() == "GameStart") {
-            p_o->setActive(true);
-            GameStart *p_start = dynamic_cast<GameStart *>(p_o);
-            if (p_start) p_start->playStartMusic();
-        }
+        GameStart *p_start = dynamic_cast<GameStart *>(li.currentObject());
+        if (p_start) p_start->endGame();
     }
 }
 
@@ -49,6 +44,6 @@ void GameOver::handleStep() {
     if (lifetime <= 0) zk::WorldManager::getInstance().markForDelete(this);
 }
 
-int GameOver::draw() { return zk::Object::draw(); }
+int GameOver::draw() { return drawPicture(); }
 
 int GameOver::getLifetime() const { return lifetime; }

@@ -1,14 +1,20 @@
 #include "GameStart.h"
 
+#include "DisplayManager.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
+#include "Hero.h"
 #include "Level.h"
 #include "Music.h"
+#include "ObjectList.h"
+#include "ObjectListIterator.h"
 #include "ResourceManager.h"
 #include "Saucer.h"
+#include "WorldManager.h"
 
 GameStart::GameStart() {
     setType("GameStart");
+    playing = false;
     setSprite("gamestart");
     setLocation(zk::CENTER_CENTER);
     registerInterest(zk::KEYBOARD_EVENT);
@@ -28,6 +34,23 @@ int GameStart::eventHandler(const zk::Event *p_event) {
 }
 
 void GameStart::startGame() {
+    zk::WorldManager &world = zk::WorldManager::getInstance();
+    start_view = world.getView();
+    start_view_origin = world.getViewOrigin();
+    // The displays get rows of their own above the maze: the view starts below them on the
+    // screen, one row shorter for each, and nothing in the world moves.
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    if (display.getVertical() > DISPLAY_ROWS) {
+        world.setViewOrigin(zk::Vector(0, DISPLAY_ROWS));
+        world.setView(
+            zk::Box(zk::Vector(0, 0), display.getHorizontal(), display.getVertical() - DISPLAY_ROWS));
+    }
+    playing = true;
+    before_game.clear();
+    zk::ObjectList all = world.getAllObjects(true);
+    zk::ObjectListIterator li(&all);
+    for (li.first(); !li.isDone(); li.next()) before_game.insert(li.currentObject()->getId());
+
     // The level's objects belong to the world; the level itself is only scaffolding.
     Level level;
     for (int i = 0; i < 16; i++) new Saucer();
@@ -48,8 +71,33 @@ void GameStart::startGame() {
     setActive(false);
 }
 
+void GameStart::endGame() {
+    zk::WorldManager &world = zk::WorldManager::getInstance();
+    // A second game-over screen of the same game (two heroes went at once) finds it ended already.
+    if (!playing) {
+        setActive(true);
+        return;
+    }
+    playing = false;
+    zk::ObjectList all = world.getAllObjects(true);
+    zk::ObjectListIterator li(&all);
+    for (li.first(); !li.isDone(); li.next()) {
+        zk::Object *p_o = li.currentObject();
+        if (p_o == this || before_game.count(p_o->getId()) || p_o->getType() == "GameOver") continue;
+        // A hero still standing (the game was won) must not bring another game-over screen.
+        if (Hero *p_hero = dynamic_cast<Hero *>(p_o)) p_hero->finish();
+        world.markForDelete(p_o);
+    }
+    before_game.clear();
+    world.setViewFollowing(nullptr);
+    world.setView(start_view);
+    world.setViewOrigin(start_view_origin);
+    setActive(true);
+    playStartMusic();
+}
+
 void GameStart::playStartMusic() {
     if (music) music->play(true);
 }
 
-int GameStart::draw() { return zk::Object::draw(); }
+int GameStart::draw() { return drawPicture(); }

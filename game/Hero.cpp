@@ -1,6 +1,7 @@
 #include "Hero.h"
 
 #include "Arrow.h"
+#include "EventView.h"
 #include "GameOver.h"
 #include "ResourceManager.h"
 #include "Reticle.h"
@@ -24,17 +25,20 @@ Hero::Hero() {
     attack_cooldown = 30;
     attack_timer = attack_cooldown;
     mana = 10;
+    finished = false;
 }
 
 Hero::~Hero() {
     zk::WorldManager &world = zk::WorldManager::getInstance();
     // While the world shuts down nothing new can join it: a game-over screen made then would be
     // in no list and never deleted.
-    if (world.isStarted()) new GameOver();
+    if (world.isStarted() && !finished) new GameOver();
     world.markForDelete(reticle);
 }
 
 int Hero::eventHandler(const zk::Event *p_event) {
+    if (finished && (p_event->getType() == zk::KEYBOARD_EVENT || p_event->getType() == zk::MOUSE_EVENT))
+        return 0;
     if (p_event->getType() == zk::KEYBOARD_EVENT) {
         handleKeyboard(static_cast<const zk::EventKeyboard *>(p_event));
         return 1;
@@ -125,6 +129,8 @@ void Hero::castSpell(zk::Vector target) {
     Spell *p_spell = new Spell(getPosition());
     p_spell->setVelocity(v);
     spendMana();
+    zk::EventView ev("Mana", -1, true);
+    zk::WorldManager::getInstance().onEvent(&ev);
 }
 
 void Hero::swingSword(zk::Vector target) {
@@ -132,6 +138,9 @@ void Hero::swingSword(zk::Vector target) {
     attack_timer = attack_cooldown;
     new Sword(getPosition(), aimAt(target));
 }
+
+void Hero::finish() { finished = true; }
+bool Hero::isFinished() const { return finished; }
 
 int Hero::getHealth() const { return health; }
 void Hero::reduceHealth() { health--; }

@@ -33,6 +33,11 @@ class Hero : public zk::Object {
     void castSpell(zk::Vector target);
     void swingSword(zk::Vector target);
 
+    // The game ended with the hero standing (it reached the objective): from now on it ignores the
+    // keyboard and the mouse, and its removal brings no game-over screen.
+    void finish();
+    bool isFinished() const;
+
     int getHealth() const;
     void reduceHealth();
     int getMana() const;
@@ -55,4 +60,5 @@ class Hero : public zk::Object {
     int move_timer;
     int health;
     int mana;
+    bool finished;
 };

@@ -12,4 +12,11 @@ class Reticle : public zk::Object {
     int eventHandler(const zk::Event *p_event) override;
     // Draws the '+'; returns the display manager's result (-1 when there is no window).
     int draw() override;
+
+  private:
+    // Moves to the world cell under the pointer, when the window knows where that is.
+    bool placeUnderPointer();
+
+    // Whether it has stood under the pointer yet; until then each step tries again.
+    bool placed;
 };

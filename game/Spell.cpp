@@ -1,5 +1,6 @@
 #include "Spell.h"
 
+#include "Explosion.h"
 #include "WorldManager.h"
 
 Spell::Spell(zk::Vector origin) {
@@ -35,8 +36,11 @@ void Spell::handleCollision(const zk::EventCollision *p_collision_event) {
     zk::WorldManager &world = zk::WorldManager::getInstance();
     zk::Object *p_o1 = p_collision_event->getObject1();
     zk::Object *p_o2 = p_collision_event->getObject2();
-    if (p_o1 && p_o1->getType() == "Enemy") world.markForDelete(p_o1);
-    if (p_o2 && p_o2->getType() == "Enemy") world.markForDelete(p_o2);
+    for (zk::Object *p_o : {p_o1, p_o2}) {
+        if (!p_o || p_o->getType() != "Enemy") continue;
+        new Explosion(p_o->getPosition(), "nuke");
+        world.markForDelete(p_o);
+    }
 }
 
 int Spell::getLifetime() const { return lifetime; }

@@ -1,5 +1,6 @@
 #include "Sword.h"
 
+#include "Explosion.h"
 #include "WorldManager.h"
 
 Sword::Sword(zk::Vector origin, zk::Vector aim) {
@@ -37,6 +38,7 @@ void Sword::handleCollision(const zk::EventCollision *p_collision_event) {
     zk::Object *p_o2 = p_collision_event->getObject2();
     if (!p_o1 || !p_o2) return;
     if (p_o1->getType() == "Enemy" || p_o2->getType() == "Enemy") {
+        new Explosion((p_o1->getType() == "Enemy" ? p_o1 : p_o2)->getPosition(), "explode");
         zk::WorldManager &world = zk::WorldManager::getInstance();
         world.markForDelete(p_o1);
         world.markForDelete(p_o2);

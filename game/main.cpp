@@ -6,6 +6,7 @@
 #include "Pause.h"
 
 #include <csignal>
+#include <cstdio>  // std::fprintf
 
 int main(int, char **) {
     // Ctrl-C or a kill end the loop; the normal shut-down below then closes the log properly. Installed
@@ -15,9 +16,16 @@ int main(int, char **) {
 
     zk::GameManager &game_manager = zk::GameManager::getInstance();
     if (game_manager.startUp() != 0) {
-        zk::LogManager::getInstance().writeLog("Error starting game manager!");
+        // The reasons were written to the log and the terminal as they happened.
+        zk::LogManager &log = zk::LogManager::getInstance();
+        log.setEcho(stderr);
+        log.writeLog("Error starting game manager!");
+        log.setEcho(nullptr);
+        std::fprintf(stderr,
+                     "zelkor: the game could not start. It reads zk-config.txt, zk-font.ttf, sprites/ and "
+                     "sounds/ from the folder it is started in, and needs an X display.\n");
         game_manager.shutDown();
-        return 0;
+        return 1;
     }
     // Lines are written out once a step by the loop, not one by one.
     zk::LogManager::getInstance().setFlush(false);

@@ -94,7 +94,12 @@ int GameManager::startUp() {
             frame_time, MAX_STEP_TIME, MAX_STEP_TIME);
     }
 
-    if (startManagers() != 0) return -1;
+    // What goes wrong while the managers start is also told on the terminal: a game that cannot
+    // start must not look like one that ended normally.
+    log.setEcho(stderr);
+    int started = startManagers();
+    log.setEcho(nullptr);
+    if (started != 0) return -1;
 
     // The world and the view start as the screen's character grid.
     DisplayManager &display = DisplayManager::getInstance();

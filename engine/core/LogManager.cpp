@@ -19,7 +19,12 @@ const char *getTimeString() {
 }
 
 LogManager::LogManager()
-    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_f(nullptr) {
+    : p_echo(nullptr),
+      do_flush(false),
+      log_level(0),
+      log_time_string(true),
+      log_step_count(true),
+      p_f(nullptr) {
     setType("LogManager");
 }
 
@@ -91,11 +96,26 @@ int LogManager::writeLine(std::FILE *p_target, const char *fmt, va_list args) co
     return failed ? -1 : written;
 }
 
+void LogManager::setEcho(std::FILE *p_stream) { p_echo = p_stream; }
+
+int LogManager::writeMain(const char *fmt, va_list args) const {
+    // Without a file the line already goes to the standard error stream.
+    std::FILE *p_echo_to = (p_echo && p_echo != (p_f ? p_f : stderr)) ? p_echo : nullptr;
+    if (p_echo_to) {
+        va_list echo_args;
+        va_copy(echo_args, args);
+        writeLine(p_echo_to, fmt, echo_args);
+        va_end(echo_args);
+        std::fflush(p_echo_to);
+    }
+    return writeLine(p_f, fmt, args);
+}
+
 int LogManager::writeLog(int level, const char *fmt, ...) const {
     if (level > log_level) return 0;
     va_list args;
     va_start(args, fmt);
-    int result = writeLine(p_f, fmt, args);
+    int result = writeMain(fmt, args);
     va_end(args);
     return result;
 }
@@ -103,7 +123,7 @@ int LogManager::writeLog(int level, const char *fmt, ...) const {
 int LogManager::writeLog(const char *fmt, ...) const {
     va_list args;
     va_start(args, fmt);
-    int result = writeLine(p_f, fmt, args);
+    int result = writeMain(fmt, args);
     va_end(args);
     return result;
 }

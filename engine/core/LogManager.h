@@ -40,6 +40,9 @@ class LogManager : public Manager {
     int getLogLevel() const;
     void setLogTimeString(bool new_log_time_string);
     void setLogStepCount(bool new_log_step_count);
+    // Also writes every line of the main log to p_stream (standard error, say) until called again
+    // with null. Lines already going to that stream are not doubled.
+    void setEcho(std::FILE *p_stream);
 
     // Writes a printf-style line when log_level is at most the manager's level. Returns the number
     // of message characters, 0 when the level drops the line, -1 when a write failed.
@@ -56,8 +59,10 @@ class LogManager : public Manager {
     LogManager &operator=(const LogManager &) = delete;
 
     int writeLine(std::FILE *p_target, const char *fmt, va_list args) const;
+    int writeMain(const char *fmt, va_list args) const;
     std::FILE *namedFile(const std::string &file_name);
 
+    std::FILE *p_echo;
     bool do_flush;
     int log_level;
     bool log_time_string;

@@ -1,8 +1,10 @@
 #include "Pause.h"
 
+#include "CellGrid.h"
 #include "DisplayManager.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "WorldManager.h"
 
 #include <SFML/Window.hpp>
 
@@ -32,6 +34,7 @@ int Pause::eventHandler(const Event *p_event) {
             "Pause::eventHandler(): DisplayManager unexpectedly returned null window!  Cannot pause.");
         return 0;
     }
+    showPaused();
     // Everything but a key press is dropped while paused, the close button included. A stop signal
     // ends the pause too, so that the loop can end the game.
     bool resumed = false;
@@ -51,6 +54,25 @@ int Pause::eventHandler(const Event *p_event) {
     }
     log.writeLog(1, "Pause::eventHandler(): Game resumed.");
     return 1;
+}
+
+void Pause::showPaused() const {
+    DisplayManager &display = DisplayManager::getInstance();
+    // The loop stands still while paused, so this frame stays up until a key resumes the game. It is
+    // the frame the player was looking at, copied back cell by cell, under the notice.
+    const CellGrid last = display.getScreen();
+    for (int y = 0; y < last.getHeight(); y++) {
+        for (int x = 0; x < last.getWidth(); x++) {
+            const Cell &cell = last.at(x, y);
+            if (cell.ch == U' ' || cell.ch > 0x7f) continue;
+            display.drawCh(viewToWorld(Vector(x, y)), static_cast<char>(cell.ch), cell.fg.r, cell.fg.g,
+                           cell.fg.b);
+        }
+    }
+    Vector middle = viewToWorld(Vector(display.getHorizontal() / 2, display.getVertical() / 2));
+    display.drawString(middle, "  PAUSED  ", CENTER_JUSTIFIED, YELLOW);
+    display.drawString(middle + Vector(0, 1), "  Press any key to resume  ", CENTER_JUSTIFIED, WHITE);
+    display.swapBuffers();
 }
 
 }  // namespace zk

@@ -17,6 +17,10 @@ class Pause : public Object {
     int eventHandler(const Event *p_event) override;
 
   private:
+    // Shows the last frame again with a notice in the middle of the window: the game is paused and
+    // any key resumes it.
+    void showPaused() const;
+
     int pause_key;
 };
 

@@ -4,6 +4,7 @@
 #include "Frame.h"
 #include "LogManager.h"
 #include "WorldManager.h"
+#include "XDisplay.h"
 
 #include <algorithm>  // std::min, std::max, std::fill
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
@@ -107,7 +108,8 @@ DisplayManager::DisplayManager()
       bucket_rows(0),
       bucket_width(0),
       bucket_height(0),
-      frame_stamp(0) {
+      frame_stamp(0),
+      clip_to_view(false) {
     setType("DisplayManager");
 }
 
@@ -163,7 +165,15 @@ int DisplayManager::startUp() {
 #if defined(__linux__)
     // Without an X display SFML aborts the whole program (already when asked for the desktop's
     // mode) instead of failing to create the window.
-    if (!std::getenv("DISPLAY")) {
+    const char *display_name = std::getenv("DISPLAY");
+    if (!display_name) {
+        log.writeLog("DisplayManager::startUp(): Error! no X display: DISPLAY is not set.");
+        log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+        return -1;
+    }
+    // A DISPLAY naming a display that cannot be reached aborts the program inside SFML too.
+    if (!xDisplayReachable()) {
+        log.writeLog("DisplayManager::startUp(): Error! cannot open X display '%s'.", display_name);
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         return -1;
     }
@@ -286,6 +296,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
+    if (clip_to_view && outsideView(world_pos)) return 0;
     if (isStarted()) recordCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b});
     if (!drawingReady()) return -1;
     Vector view_pos = worldToView(world_pos);
@@ -508,6 +519,18 @@ void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg) {
 
 Rgb DisplayManager::backgroundRgb() const {
     return Rgb{window_background_color.r, window_background_color.g, window_background_color.b};
+}
+
+void DisplayManager::setClipToView(bool new_clip_to_view) { clip_to_view = new_clip_to_view; }
+
+bool DisplayManager::outsideView(Vector world_pos) const {
+    // Rounded as the cell grid rounds, so that a character is dropped exactly when its cell is.
+    Vector view_pos = worldToView(world_pos);
+    Vector origin = WorldManager::getInstance().getViewOrigin();
+    // With the view at the screen's corner nothing is held back: what lies off screen is dropped
+    // anyway, and a glyph half over the edge still shows its visible half.
+    return (origin.getX() > 0 && std::round(view_pos.getX()) < origin.getX()) ||
+           (origin.getY() > 0 && std::round(view_pos.getY()) < origin.getY());
 }
 
 const CellGrid &DisplayManager::getScreen() const { return screen_shown; }

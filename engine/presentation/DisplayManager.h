@@ -82,6 +82,11 @@ class DisplayManager : public Manager {
     // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(sf::FloatRect pixels);
 
+    // While on, characters that would land above or left of the view's origin on the screen
+    // (WorldManager::getViewOrigin) are dropped: those cells belong to view objects. The world
+    // manager turns it on for world objects while it draws them.
+    void setClipToView(bool new_clip_to_view);
+
     // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
     // the cell nearest its position, later drawing covering earlier. Empty before start-up.
     const CellGrid &getScreen() const;
@@ -117,6 +122,7 @@ class DisplayManager : public Manager {
     void drawCellAlone(const PixelBox &cell, char ch, sf::Color color);
     void flushCells() const;
     void recordCell(Vector world_pos, char32_t ch, Rgb fg);
+    bool outsideView(Vector world_pos) const;
     Rgb backgroundRgb() const;
 
     sf::Font font;
@@ -159,6 +165,7 @@ class DisplayManager : public Manager {
     // What the frame being drawn and the last frame shown hold, cell by cell.
     CellGrid screen_drawing;
     CellGrid screen_shown;
+    bool clip_to_view;
 };
 
 }  // namespace zk

@@ -230,6 +230,19 @@ void InputManager::getInput() const {
     sendHeldKeys();
 }
 
+bool InputManager::getPointer(Vector &view_pos) const {
+    if (Config::getInstance().getHeadless()) return false;
+    sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+    if (!p_window) return false;
+    sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);
+    sf::Vector2u size = p_window->getSize();
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<int>(size.x) ||
+        pixel.y >= static_cast<int>(size.y))
+        return false;
+    view_pos = cellsOf(pixel.x, pixel.y);
+    return true;
+}
+
 void InputManager::sendHeldButtons(const sf::Window &window) const {
     sf::Vector2i pixel = sf::Mouse::getPosition(window);
     EventMouse mouse;

@@ -2,6 +2,7 @@
 
 #include "EventKeyboard.h"
 #include "Manager.h"
+#include "Vector.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -25,6 +26,10 @@ class InputManager : public Manager {
     // Sends an event for every pending key press or release, mouse move or click, then one for
     // every held mouse button and every held key. A window close sets game over instead.
     void getInput() const;
+
+    // The pointer's position in view cells while it is over the window. Returns false, leaving
+    // view_pos alone, in headless mode, without a window, or with the pointer elsewhere.
+    bool getPointer(Vector &view_pos) const;
 
     // A keyboard event for an SFML key event, its action left undefined. Keys the engine does not
     // name get their SFML code + 97.

@@ -69,9 +69,11 @@ void ViewObject::setLocation(ViewObjectLocation new_location) {
             static_cast<int>(new_location));
         return;
     }
-    Box view = WorldManager::getInstance().getView();
-    float w = view.getHorizontal();
-    float h = view.getVertical();
+    // The nine places are on the screen: the view plus the rows and columns left before it.
+    WorldManager &world = WorldManager::getInstance();
+    Box view = world.getView();
+    float w = world.getViewOrigin().getX() + view.getHorizontal();
+    float h = world.getViewOrigin().getY() + view.getVertical();
     const float columns[] = {w * 1 / 6, w * 3 / 6, w * 5 / 6};
     float x = new_location == CENTER_CENTER ? w / 2 : columns[new_location % 3];
     float y = 0;
@@ -130,6 +132,14 @@ int ViewObject::draw() {
         result += display.drawCh(Vector(left, pos.getY()), '|', color);
         result += display.drawCh(Vector(left + length + 1, pos.getY()), '|', color);
     }
+    return result;
+}
+
+int ViewObject::drawPicture() {
+    // The animation is drawn from a copy and handed back so that its frame still advances.
+    Animation animation = getAnimation();
+    int result = animation.draw(viewToWorld(getPosition()));
+    setAnimation(animation, false);
     return result;
 }
 

@@ -81,6 +81,10 @@ class ViewObject : public Object {
     // Sets or clears one view attribute's modified flag.
     void setModified(ViewObjectAttribute attribute, bool new_modified);
     using Object::setModified;
+    // Draws the object's sprite instead of a label, centred on its view position, so that the
+    // picture stays in place on the screen wherever the view stands. Returns what the sprite's
+    // drawing returns.
+    int drawPicture();
 
   private:
     std::string view_string;

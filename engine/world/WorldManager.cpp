@@ -1,6 +1,7 @@
 #include "WorldManager.h"
 
 #include "DestroyedWatch.h"
+#include "DisplayManager.h"
 #include "EventCollision.h"
 #include "EventOut.h"
 #include "Geometry.h"
@@ -26,15 +27,19 @@ bool contains(const ObjectList &list, const Object *p_o) {
 
 // View objects place themselves relative to the view, so they are drawn wherever their world
 // position is.
-bool drawsAnywhere(const Object *p_o) {
-    return dynamic_cast<const ViewObject *>(p_o) != nullptr;
-}
+bool drawsAnywhere(const Object *p_o) { return dynamic_cast<const ViewObject *>(p_o) != nullptr; }
 
 }  // namespace
 
-Vector worldToView(Vector world_pos) { return world_pos - WorldManager::getInstance().getView().getCorner(); }
+Vector worldToView(Vector world_pos) {
+    const WorldManager &world = WorldManager::getInstance();
+    return world_pos - world.getView().getCorner() + world.getViewOrigin();
+}
 
-Vector viewToWorld(Vector view_pos) { return view_pos + WorldManager::getInstance().getView().getCorner(); }
+Vector viewToWorld(Vector view_pos) {
+    const WorldManager &world = WorldManager::getInstance();
+    return view_pos - world.getViewOrigin() + world.getView().getCorner();
+}
 
 WorldManager::WorldManager() : p_view_following(nullptr), watch_depth(0) { setType("WorldManager"); }
 
@@ -52,6 +57,7 @@ int WorldManager::startUp() {
     deletions.clear();
     boundary = Box(Vector(0, 0), 0, 0);
     view = Box(Vector(0, 0), 0, 0);
+    view_origin = Vector(0, 0);
     view_slack = Vector(0, 0);
     p_view_following = nullptr;
     if (scene_graph.startUp() == -1) {
@@ -337,6 +343,7 @@ void WorldManager::deleteMarked() {
 }
 
 void WorldManager::draw() {
+    DisplayManager &display = DisplayManager::getInstance();
     DestroyedWatch watch;
     for (int altitude = 0; altitude <= MAX_ALTITUDE; altitude++) {
         ObjectList visible = scene_graph.visibleObjects(altitude);
@@ -344,9 +351,14 @@ void WorldManager::draw() {
         for (li.first(); !li.isDone(); li.next()) {
             Object *p_o = li.currentObject();
             if (watch.wasDestroyed(p_o)) continue;
-            if (boxIntersectsBox(getWorldBox(p_o), view) || drawsAnywhere(p_o)) p_o->draw();
+            bool anywhere = drawsAnywhere(p_o);
+            if (!anywhere && !boxIntersectsBox(getWorldBox(p_o), view)) continue;
+            // An object at the view's edge would otherwise spill into the displays' rows.
+            display.setClipToView(!anywhere);
+            p_o->draw();
         }
     }
+    display.setClipToView(false);
 }
 
 Box WorldManager::getBoundary() const { return boundary; }
@@ -356,6 +368,10 @@ void WorldManager::setBoundary(Box new_boundary) { boundary = new_boundary; }
 Box WorldManager::getView() const { return view; }
 
 void WorldManager::setView(Box new_view) { view = new_view; }
+
+Vector WorldManager::getViewOrigin() const { return view_origin; }
+
+void WorldManager::setViewOrigin(Vector new_view_origin) { view_origin = new_view_origin; }
 
 void WorldManager::setViewPosition(Vector view_pos) {
     // The clamping takes the boundary to start at (0,0); a view wider than it sits at 0.

@@ -77,6 +77,10 @@ class WorldManager : public Manager {
     // Stores the world's extent unchanged; leaving it raises an out event.
     void setBoundary(Box new_boundary);
     Box getView() const;
+    // Where the view's corner appears on the screen, in cells; (0,0) unless set. Rows above it and
+    // columns left of it belong to view objects: world objects are not drawn there.
+    Vector getViewOrigin() const;
+    void setViewOrigin(Vector new_view_origin);
     // Stores the view unchanged, without clamping.
     void setView(Box new_view);
     // Centres the view on view_pos, kept inside a boundary that starts at (0,0).
@@ -113,6 +117,7 @@ class WorldManager : public Manager {
     Object *p_view_following;
     Box boundary;
     Box view;
+    Vector view_origin;
     Vector view_slack;
 
     // Objects destroyed while a DestroyedWatch is open.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>  // kill, SIGINT, SIGTERM, SIGKILL
+#include <cstdio>   // std::freopen
 #include <cstdlib>  // mkdtemp
 #include <fstream>
 #include <regex>
@@ -178,5 +179,81 @@ INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM)
                          [](const ::testing::TestParamInfo<int> &info) {
                              return info.param == SIGINT ? std::string("SIGINT") : std::string("SIGTERM");
                          });
+
+}  // namespace
+
+namespace {
+
+struct FailedStart {
+    const char *name;
+    const char *display;               // the DISPLAY the program gets; null for none, "" for the test's own
+    std::vector<std::string> reasons;  // the lines that say why, on the terminal and in the log
+};
+
+class GameBinaryFailedStart : public ::testing::TestWithParam<FailedStart> {};
+
+// A start that cannot open its window ends with a non-zero status and says why on the standard
+// error stream as well as in the log. A DISPLAY naming no reachable display must not abort it.
+TEST_P(GameBinaryFailedStart, SaysWhyAndExitsNonZero) {
+    const FailedStart &c = GetParam();
+    const char *own_display = std::getenv("DISPLAY");
+    if (c.display && !*c.display && !own_display) GTEST_SKIP() << "needs the test's X display";
+    char folder_name[] = "nostart-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder_name));
+    const std::string folder = folder_name;
+
+    std::vector<std::string> env_text;
+    for (char **p = environ; *p; p++) {
+        std::string entry = *p;
+        if (entry.rfind("ZELKOR_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env_text.push_back(entry);
+    }
+    if (c.display) env_text.push_back(std::string("DISPLAY=") + (*c.display ? c.display : own_display));
+    std::vector<char *> env;
+    for (std::string &entry : env_text) env.push_back(&entry[0]);
+    env.push_back(nullptr);
+    char *const argv[] = {const_cast<char *>(ZK_GAME_BINARY), nullptr};
+    const std::string err_path = folder + "/stderr.txt";
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        if (!std::freopen("stderr.txt", "w", stderr)) _exit(125);
+        execve(ZK_GAME_BINARY, argv, env.data());
+        _exit(127);
+    }
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_NE(-1, status) << "the game did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(0, WEXITSTATUS(status));
+
+    std::vector<std::string> err = zktest::readLines(err_path);
+    std::vector<std::string> err_messages;
+    for (const std::string &line : err) err_messages.push_back(zktest::message(line));
+    std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
+    std::vector<std::string> expected_lines = c.reasons;
+    expected_lines.push_back("Error starting display manager!");
+    expected_lines.push_back("Error starting game manager!");
+    for (const std::string &expected : expected_lines) {
+        EXPECT_TRUE(zktest::contains(err_messages, expected)) << expected;
+        EXPECT_TRUE(zktest::contains(log, expected)) << expected;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoDisplay, GameBinaryFailedStart,
+    ::testing::Values(
+        FailedStart{"Unset",
+                    nullptr,
+                    {"DisplayManager::startUp(): Error! no X display: DISPLAY is not set.",
+                     "DisplayManager::startUp(): Unable to allocate window!"}},
+        FailedStart{"Unreachable",
+                    ":987",
+                    {"DisplayManager::startUp(): Error! cannot open X display ':987'.",
+                     "DisplayManager::startUp(): Unable to allocate window!"}},
+        // Started from the wrong folder: no configuration and no font beside it.
+        FailedStart{
+            "NoFont", "", {"DisplayManager::startUp(): Unable to load font from file 'zk-font.ttf'."}}),
+    [](const ::testing::TestParamInfo<FailedStart> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,10 +18,13 @@
 #include <cstdlib>  // std::system
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 std::atomic<int> steps{0};
+// What the window showed at each step event, row by row.
+std::vector<std::string> screens;
 
 // Counts steps and ends the game after a given number.
 class StepCounter : public zk::Object {
@@ -29,6 +32,7 @@ class StepCounter : public zk::Object {
     explicit StepCounter(int init_last_step) : last_step(init_last_step) { registerInterest(zk::STEP_EVENT); }
     int eventHandler(const zk::Event *p_event) override {
         if (p_event->getType() != zk::STEP_EVENT) return 0;
+        screens.push_back(zk::DisplayManager::getInstance().getScreenText());
         if (++steps >= last_step) zk::GameManager::getInstance().setGameOver(true);
         return 1;
     }
@@ -91,6 +95,17 @@ TEST(PauseWindow, PauseKeyStopsStepsUntilAnotherKey) {
     EXPECT_TRUE(zktest::contains(lines, "Pause::Pause(): Pause enabled.  Press any other key to resume."));
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Game paused."));
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Game resumed."));
+
+    // The step in which the pause came (and went) found the window saying so, in its middle.
+    int paused_screens = 0;
+    for (const std::string &text : screens) {
+        size_t at = text.find("PAUSED");
+        if (at == std::string::npos) continue;
+        paused_screens++;
+        EXPECT_EQ(12u, at / 81) << text;  // 80 columns and a newline a row
+        EXPECT_NE(std::string::npos, text.find("Press any key to resume", at)) << text;
+    }
+    EXPECT_EQ(1, paused_screens);
 }
 
 TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {

@@ -3,7 +3,10 @@
 #include "GameFixture.h"
 
 #include "Arrow.h"
+#include "Explosion.h"
+#include "ResourceManager.h"
 #include "Saucer.h"
+#include "Sound.h"
 #include "Spell.h"
 #include "Sword.h"
 #include "Wall.h"
@@ -119,4 +122,41 @@ TEST_F(EnemyWeaponTest, EmptyBoundaryStillPlacesASaucer) {
     Saucer *p_s = new Saucer();
     EXPECT_EQ(zk::Vector(3, 4), p_s->getPosition());
     EXPECT_TRUE(wasLogged("Saucer::placeAtStart(): Warning! boundary 0x0 too small."));
+}
+
+// A kill shows the explosion where the saucer stood, for one pass of its sprite, and is heard: the
+// arrow and the sword with "explode", the spell with "nuke".
+TEST_F(EnemyWeaponTest, KillsExplodeWithTheirSound) {
+    struct Case {
+        const char *weapon;
+        const char *sound;
+    };
+    for (const Case &c : {Case{"Arrow", "explode"}, Case{"Sword", "explode"}, Case{"Spell", "nuke"}}) {
+        SCOPED_TRACE(c.weapon);
+        for (const char *label : {"explode", "nuke"})
+            zk::ResourceManager::getInstance().getSound(label)->stop();
+        saucerAt(zk::Vector(20, 10));
+        if (std::string(c.weapon) == "Sword") {
+            new Sword(zk::Vector(17, 10), zk::Vector(0, 0));
+            world().moveObject(all("Enemy")[0], zk::Vector(18, 10));
+        } else {
+            zk::Object *p_w = std::string(c.weapon) == "Arrow"
+                                  ? static_cast<zk::Object *>(new Arrow(zk::Vector(7, 10)))
+                                  : new Spell(zk::Vector(7, 10));
+            world().moveObject(p_w, zk::Vector(17, 10));
+        }
+        std::vector<Explosion *> booms = allOf<Explosion>();
+        ASSERT_EQ(1u, booms.size());
+        EXPECT_EQ(zk::SPECTRAL, booms[0]->getSolidness());
+        EXPECT_NEAR(19, booms[0]->getPosition().getX(), 1.5);
+        EXPECT_EQ(10, booms[0]->getPosition().getY());
+        EXPECT_EQ(sf::Sound::Playing, zk::ResourceManager::getInstance().getSound(c.sound)->getStatus());
+        // Three frames, four steps each.
+        step(11);
+        EXPECT_EQ(1, count("Explosion"));
+        step();
+        EXPECT_EQ(0, count("Explosion"));
+        world().markForDelete(world().getAllObjects(true));
+        step();
+    }
 }

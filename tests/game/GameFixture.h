@@ -3,6 +3,7 @@
 // A headless engine with the game's resources loaded, and helpers that drive it the way the game
 // loop does: input first, then the step event, then the world's update and drawing.
 
+#include "DisplayManager.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "EventStep.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <unistd.h>  // symlink
 #include <vector>
@@ -52,6 +54,8 @@ class GameTest : public ::testing::Test {
             gm().onEvent(&s);
             world().update();
             world().draw();
+            // Headless, this only keeps the frame's cells, for getScreen.
+            zk::DisplayManager::getInstance().swapBuffers();
         }
     }
     static void key(zk::Keyboard::Key k, zk::EventKeyboardAction action) {
@@ -118,6 +122,22 @@ class GameTest : public ::testing::Test {
 
     // Whether the log holds a line with exactly this message.
     static bool wasLogged(const std::string &text) { return contains(logMessages("zelkor.log"), text); }
+
+    // How many objects of each type the world holds, inactive ones included.
+    static std::map<std::string, int> census() {
+        std::map<std::string, int> counts;
+        zk::ObjectList list = world().getAllObjects(true);
+        zk::ObjectListIterator li(&list);
+        for (li.first(); !li.isDone(); li.next()) counts[li.currentObject()->getType()]++;
+        return counts;
+    }
+    // Rows of the last frame shown, as text.
+    static std::vector<std::string> screenRows() {
+        std::vector<std::string> rows;
+        const zk::CellGrid &screen = zk::DisplayManager::getInstance().getScreen();
+        for (int y = 0; y < screen.getHeight(); y++) rows.push_back(screen.rowText(y));
+        return rows;
+    }
 
     int step_count = 1;
 };

@@ -151,14 +151,41 @@ TEST_F(GameFlowTest, QDuringPlayEndsTheGameNotTheProgram) {
     EXPECT_TRUE(p_start->isActive());
     EXPECT_EQ(0, count("Enemy"));
     EXPECT_EQ(0, count("ViewObject"));
-    EXPECT_EQ(38, count("Wall"));
-    EXPECT_EQ(1, static_cast<int>(allOf<GameoverTrigger>().size()));
     EXPECT_EQ(1, count("GameStart"));
+}
 
-    // And play again: a second level on top of the first.
-    ASSERT_NE(nullptr, play());
-    EXPECT_EQ(76, count("Wall"));
-    EXPECT_EQ(2, static_cast<int>(allOf<GameoverTrigger>().size()));
+// However a game ends, it takes everything it made with it: after three games the world holds
+// exactly what it held before the first, and the start screen looks as it did then.
+TEST_F(GameFlowTest, NothingOfAGameStaysBehind) {
+    step();
+    const std::map<std::string, int> before = census();
+    const std::vector<std::string> first_screen = screenRows();
+    ASSERT_EQ(1, before.at("GameStart"));
+    for (int game = 1; game <= 3; game++) {
+        Hero *p_hero = play();
+        ASSERT_NE(nullptr, p_hero);
+        step(31);
+        // Weapons in flight and on the ground when the game ends.
+        mouse(zk::CLICKED, zk::Mouse::RIGHT);
+        step(31);
+        key(zk::Keyboard::E, zk::KEY_PRESSED);
+        step(2);
+        if (game == 2) {
+            // Won: the hero stays on the objective through the game-over screen, deaf to keys.
+            p_hero->setPosition(zk::Vector(64, 36));
+            world().moveObject(p_hero, zk::Vector(66, 36));
+            key(zk::Keyboard::A, zk::KEY_PRESSED);
+            EXPECT_EQ(zk::Vector(64, 36), p_hero->getPosition());
+        } else {
+            key(zk::Keyboard::Q, zk::KEY_PRESSED);
+        }
+        step();
+        waitOutGameOver();
+        step();
+        EXPECT_EQ(before, census()) << "after game " << game;
+        EXPECT_EQ(first_screen, screenRows()) << "after game " << game;
+        EXPECT_TRUE(p_start->isActive());
+    }
 }
 
 TEST_F(GameFlowTest, SaucersTouchingTheHeroLowerHealthAndEndTheGame) {
@@ -187,26 +214,29 @@ TEST_F(GameFlowTest, SaucersTouchingTheHeroLowerHealthAndEndTheGame) {
     EXPECT_TRUE(p_start->isActive());
 }
 
-TEST_F(GameFlowTest, AWinAtTheObjectiveLeavesTheHero) {
+TEST_F(GameFlowTest, AWinAtTheObjectiveEndsTheGameOnce) {
     Hero *p_hero = play();
     ASSERT_NE(nullptr, p_hero);
     p_hero->setPosition(zk::Vector(64, 36));
     EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(66, 36)));
     EXPECT_EQ(1, count("GameOver"));
+    EXPECT_TRUE(p_hero->isFinished());
     step();
     EXPECT_EQ(0, static_cast<int>(allOf<GameoverTrigger>().size()));
     waitOutGameOver();
     step();
-    EXPECT_EQ(1, count("Hero"));
-    EXPECT_EQ(1, count("Reticle"));
+    EXPECT_EQ(0, count("Hero"));
+    EXPECT_EQ(0, count("Reticle"));
+    EXPECT_EQ(0, count("GameOver")) << "the won hero's removal brings no second game-over screen";
     EXPECT_EQ(0, count("Enemy"));
     EXPECT_TRUE(p_start->isActive());
-    EXPECT_TRUE(p_hero->isActive());
 }
 
 // The hero walks the corridor from its cell to the end objective on the keyboard alone. The saucers
 // are sent away first so that chance cannot end the walk.
 TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
+    step();
+    const std::vector<std::string> start_screen = screenRows();
     Hero *p_hero = play();
     ASSERT_NE(nullptr, p_hero);
     world().markForDelete(world().objectsOfType("Enemy"));
@@ -231,10 +261,27 @@ TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
     // The last step of the last leg touches the objective.
     EXPECT_EQ(1, count("GameOver"));
     EXPECT_EQ(zk::Vector(65, 36), p_hero->getPosition());
+    ASSERT_GT(world().getView().getCorner().getY(), 10) << "the view followed the hero down";
+
+    // The game-over picture fills the middle of the window, wherever the view stands.
+    step();
+    std::vector<std::string> over = screenRows();
+    ASSERT_EQ(24u, over.size());
+    int title_row = -1, title_column = -1;
+    for (int y = 0; y < 24; y++) {
+        size_t at = over[y].find(" GGG   AAA  M   M EEEEE    OOO  V   V EEEEE RRRR ");
+        if (at == std::string::npos) continue;
+        title_row = y;
+        title_column = static_cast<int>(at);
+    }
+    // The picture is 49 columns by five rows, centred on column 40 and row 12.
+    EXPECT_GE(title_row, 10);
+    EXPECT_LE(title_row, 14);
+    EXPECT_NEAR(16, title_column, 1);
     waitOutGameOver();
     step();
     EXPECT_TRUE(p_start->isActive());
-    EXPECT_EQ(1, count("Hero"));
+    EXPECT_EQ(start_screen, screenRows());
 }
 
 // Every position the hero can reach from its start by single steps stays inside the empty cells of
@@ -272,4 +319,45 @@ TEST_F(GameFlowTest, NoWayAroundTheMaze) {
         }
     }
     EXPECT_TRUE(touched_end);
+}
+
+// The displays have rows of their own above the maze: at the start the hero stands whole in the
+// first rows under them, and no world character shares a row with a display. Nothing in the world
+// moved for it.
+TEST_F(GameFlowTest, DisplaysNeverCoverTheMaze) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    step();
+    EXPECT_EQ(zk::Vector(3, 1), p_hero->getPosition());
+    std::vector<std::string> rows = screenRows();
+    ASSERT_EQ(24u, rows.size());
+    EXPECT_NE(std::string::npos, rows[1].find("| Health 3 |")) << rows[1];
+    EXPECT_NE(std::string::npos, rows[1].find("| Mana 10 |")) << rows[1];
+    for (int y = 0; y < 3; y++) {
+        EXPECT_EQ(std::string::npos, rows[y].find('#')) << "a wall in display row " << y << ": " << rows[y];
+    }
+    for (int y = 3; y < 24; y++) {
+        EXPECT_EQ(std::string::npos, rows[y].find("Health")) << rows[y];
+        EXPECT_EQ(std::string::npos, rows[y].find("Mana")) << rows[y];
+        EXPECT_EQ(std::string::npos, rows[y].find("---")) << rows[y];
+    }
+    // The hero's picture, whole, in the maze's first rows; the corridor to its right is open.
+    EXPECT_EQ(" O ", rows[3].substr(2, 3));
+    EXPECT_EQ("/|\\", rows[4].substr(2, 3));
+    EXPECT_EQ("/ \\", rows[5].substr(2, 3));
+    EXPECT_EQ(std::string(9, ' '), rows[4].substr(6, 9));
+}
+
+// Each spell takes one from the "Mana" display, as each hit takes one from "Health".
+TEST_F(GameFlowTest, ManaDisplayCountsSpells) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    for (int spell = 0; spell < 3; spell++) {
+        step(30);
+        key(zk::Keyboard::E, zk::KEY_PRESSED);
+    }
+    step();
+    EXPECT_EQ(7, p_hero->getMana());
+    EXPECT_EQ(7, display("Mana")->getValue());
+    EXPECT_NE(std::string::npos, screenRows()[1].find("| Mana 7 |"));
 }
