@@ -48,6 +48,15 @@ struct Region {
     int x0, y0, x1, y1;
 };
 
+int differingPixels(const sf::Image &a, const sf::Image &b) {
+    if (a.getSize() != b.getSize()) return -1;
+    int n = 0;
+    for (unsigned y = 0; y < a.getSize().y; y++) {
+        for (unsigned x = 0; x < a.getSize().x; x++) n += a.getPixel(x, y) != b.getPixel(x, y);
+    }
+    return n;
+}
+
 int countIn(const sf::Image &image, Region r, const Pick &pick) {
     int n = 0;
     for (int y = std::max(0, r.y0); y < std::min<int>(r.y1, image.getSize().y); y++) {
@@ -141,6 +150,17 @@ class GameWindowTest : public ::testing::Test {
         return image;
     }
 
+    // Screenshots until done holds for one, or some half a minute has passed; the last is kept.
+    sf::Image shotWhen(const std::string &name, const std::function<bool(const sf::Image &)> &done) {
+        sf::Image image;
+        for (int i = 0; i < 150; i++) {
+            image = shot(name);
+            if (done(image)) break;
+            pause(100);
+        }
+        return image;
+    }
+
     // Waits for the program to end; its exit status, or -1 after timeout.
     int waitExit(std::chrono::seconds timeout) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -163,72 +183,82 @@ class GameWindowTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(GameWindowTest, PlayedThroughStartMazeGameOverAndQuit) {
+// Played the way a player with a touchpad and quick fingers plays: every key and click a tap.
+TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     launch();
     ASSERT_TRUE(findWindow()) << "no game window";
     pointAt(700, 500);
-    pause(1500);
 
     const Region whole{0, 0, 1024, 768};
-    const Region top_rows{0, 0, 1024, 96};
+    const Region display_rows{0, 0, 1024, 96};
+    const Region maze_rows{0, 96, 1024, 768};
     const Region middle{100, 200, 924, 568};
+    const Region start_cell{0, 96, 90, 192};
 
     // The start screen: the yellow title in the middle, no maze.
-    sf::Image start = shot("1-start");
+    sf::Image start =
+        shotWhen("1-start", [&](const sf::Image &i) { return countIn(i, middle, yellow) > 500; });
     EXPECT_GT(countIn(start, middle, yellow), 500);
     EXPECT_EQ(0, countIn(start, whole, green));
 
-    // P: the maze in green, the hero in cyan near the top left, Health in red and Mana in blue.
+    // P: the maze in green below the displays' own rows, Health in red and Mana in blue above it,
+    // the hero whole in its start cell, and the reticle already under the pointer.
     xdotool("key p");
-    pause(1200);
-    sf::Image maze = shot("2-maze");
+    sf::Image maze = shotWhen("2-maze", [&](const sf::Image &i) {
+        return countIn(i, whole, green) > 20000 && countIn(i, start_cell, cyan) > 30;
+    });
     EXPECT_GT(countIn(maze, whole, green), 20000);
-    EXPECT_GT(countIn(maze, Region{0, 0, 200, 96}, cyan), 30);
-    EXPECT_GT(countIn(maze, top_rows, red), 30);
-    EXPECT_GT(countIn(maze, top_rows, blue), 30);
-    const Region start_cell{0, 0, 90, 96};
+    EXPECT_EQ(0, countIn(maze, display_rows, green)) << "no wall in the displays' rows";
+    EXPECT_GT(countIn(maze, display_rows, red), 30);
+    EXPECT_GT(countIn(maze, display_rows, blue), 30);
     EXPECT_GT(countIn(maze, start_cell, cyan), 30);
+    EXPECT_GT(countIn(maze, Region{680, 480, 720, 540}, red), 10) << "the reticle under the pointer";
 
-    // Holding D walks the hero right along the top corridor, out of its start cell (and under the
-    // "Health" display, which is drawn above it); S then takes it down the next corridor.
-    xdotool("keydown d");
-    pause(2500);  // on to the wall at the corridor's end, however slow the steps
-    xdotool("keyup d");
-    pause(300);
-    sf::Image walked = shot("3-walked");
+    // Taps of D walk the hero out of its start cell, one cell a tap.
+    xdotool("key --delay 150 d d d d d d d d d d d d");
+    sf::Image walked =
+        shotWhen("3-walked", [&](const sf::Image &i) { return countIn(i, start_cell, cyan) == 0; });
     EXPECT_EQ(0, countIn(walked, start_cell, cyan)) << "the hero left its start cell";
-    xdotool("keydown s");
-    const Region next_corridor{100, 130, 230, 260};
-    bool arrived = false;
-    for (int i = 0; i < 20 && !arrived; i++) {
-        pause(300);
-        arrived = countIn(shot("4-down"), next_corridor, cyan) > 30;
-    }
-    xdotool("keyup s");
-    EXPECT_TRUE(arrived) << "the hero stands in the next corridor";
+    EXPECT_GT(countIn(walked, Region{60, 96, 300, 192}, cyan), 30) << "the hero further along the corridor";
 
-    // A left click shoots an arrow at the pointer. The button is held a moment so that a slow step
-    // cannot miss it.
-    pointAt(600, 400);
-    xdotool("mousedown 1");
-    pause(200);
-    xdotool("mouseup 1");
-    pause(300);
+    // A tap of E casts a spell: the Mana display counts down, so its frame gets one cell shorter.
+    pointAt(900, 150);
+    int mana_blue = countIn(walked, display_rows, blue);
+    xdotool("key e");
+    sf::Image spell = shotWhen("4-spell", [&](const sf::Image &i) {
+        int now = countIn(i, display_rows, blue);
+        return now > 30 && now < mana_blue;
+    });
+    EXPECT_LT(countIn(spell, display_rows, blue), mana_blue);
+    // The spell lives 30 steps, the time the attack timer needs: then a quick click shoots an arrow.
+    shotWhen("4-spell-gone", [&](const sf::Image &i) { return countIn(i, maze_rows, blue) == 0; });
+    xdotool("click 1");
 
-    // Q: the game-over screen, then the start screen again.
+    // F10 pauses: the maze stays and the middle of the window says so; a key resumes.
+    xdotool("key F10");
+    sf::Image paused = shotWhen("5-paused", [&](const sf::Image &i) {
+        return countIn(i, Region{300, 360, 724, 440}, yellow) > 200;
+    });
+    EXPECT_GT(countIn(paused, Region{300, 360, 724, 440}, yellow), 200) << "PAUSED in the middle";
+    EXPECT_GT(countIn(paused, whole, green), 10000) << "the maze behind it";
+    xdotool("key space");
+    shotWhen("5-resumed", [&](const sf::Image &i) {
+        return countIn(i, Region{300, 360, 724, 440}, yellow) == 0;
+    });
+
+    // Q: the game-over screen in the middle of the window, then the start screen, exactly as it
+    // first was.
     xdotool("key q");
-    pause(400);
-    sf::Image over = shot("5-gameover");
+    sf::Image over =
+        shotWhen("6-gameover", [&](const sf::Image &i) { return countIn(i, middle, red) > 500; });
     EXPECT_GT(countIn(over, middle, red), 500);
-    // The game-over picture lasts a number of steps, however long those take on a busy machine.
-    sf::Image again;
-    for (int i = 0; i < 100; i++) {
-        again = shot("6-start-again");
-        if (countIn(again, middle, yellow) > 500) break;
-        pause(300);
-    }
-    EXPECT_GT(countIn(again, middle, yellow), 500);
-    EXPECT_EQ(0, countIn(again, top_rows, blue)) << "the displays are gone";
+    sf::Image again = shotWhen("7-start-again", [&](const sf::Image &i) {
+        return countIn(i, middle, yellow) > 500 && countIn(i, whole, green) == 0 &&
+               countIn(i, middle, red) == 0;
+    });
+    EXPECT_EQ(0, countIn(again, whole, green)) << "the maze is gone";
+    EXPECT_EQ(0, countIn(again, display_rows, blue)) << "the displays are gone";
+    EXPECT_EQ(0, differingPixels(start, again)) << "the start screen as it first was";
 
     // Q on the start screen ends the program normally.
     xdotool("key q");
@@ -241,6 +271,6 @@ TEST_F(GameWindowTest, PlayedThroughStartMazeGameOverAndQuit) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("** Game engine stopped **", log.back());
     EXPECT_TRUE(zktest::contains(log, "ResourceManager::loadSprite(): Sprite 'gameover' loaded."));
-    // The arrow asked for collision events, which the world refuses with its log line.
+    // The clicked arrow asked for collision events, which the world refuses with its log line.
     EXPECT_TRUE(zktest::contains(log, "WorldManager::isValid(): Event zk-collision handled automatically."));
 }
