@@ -1,18 +1,18 @@
 #include "PathFind.h"
 
 #include "Geometry.h"
+#include "SceneGraph.h"
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
 #include "WorldManager.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::push_heap, std::pop_heap, std::reverse
 #include <climits>    // INT_MAX
 #include <cmath>      // std::sqrt, std::isnan
 #include <cstdlib>    // std::llabs
 #include <limits>     // std::numeric_limits
-#include <new>        // std::nothrow
 
 namespace zk {
 
@@ -42,6 +42,15 @@ int wholeCells(float extent) {
 
 Vector positionOf(coord_struct c) { return Vector(static_cast<float>(c.x), static_cast<float>(c.y)); }
 
+// Puts the smallest f on top of the heap, and among equal f the cell that entered the open set last.
+struct OpenAfter {
+    template <class Entry>
+    bool operator()(const Entry &a, const Entry &b) const {
+        if (a.f != b.f) return a.f > b.f;
+        return a.order < b.order;
+    }
+};
+
 }  // namespace
 
 bool operator==(coord_struct a, coord_struct b) { return a.x == b.x && a.y == b.y; }
@@ -53,12 +62,15 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
       p_target(nullptr),
       start{0, 0},
       end{0, 0},
-      graph(nullptr),
       columns(0),
       rows(0),
       open_count(0),
       next_order(0),
-      done(false) {
+      ready(false),
+      started(false),
+      out_of_memory(false),
+      done(false),
+      seen_version(0) {
     LogManager &log = LogManager::getInstance();
     if (!p_o) {
         log.writeLog("PathFind()::PathFind(): Fatal error! Object pointer is NULL.");
@@ -82,25 +94,16 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
             start_pos.getX(), start_pos.getY(), end_pos.getX(), end_pos.getY(), columns, rows);
         return;
     }
-    if (!allocateGraph()) return;
-
-    for (int y = 0; y < rows; y++) {
-        for (int x = 0; x < columns; x++) {
-            PathNode &n = graph[y][x];
-            n.g = INFINITE_COST;
-            n.f = distance(coord_struct{x, y}, end);
-            n.parent = {x, y};
-            n.order = 0;
-            n.is_open = false;
-            n.is_closed = false;
-        }
-    }
-    node(start).f = distance(start, end);
-    node(start).g = 0;
-    open(start);
+    // The grid's nodes are made block by block as the search reaches them, not here: a vast world
+    // costs a search nothing until it is searched.
+    log.writeLog("PathFind::PathFind(): allocated [y, x]: %d, %d", rows, columns);
+    grid.setUp(p_object, end, columns, rows);
+    seen_version = WorldManager::getInstance().getSceneGraph().getCollisionVersion();
+    seen_box = p_object->getBox();
+    ready = true;
 }
 
-PathFind::~PathFind() { freeGraph(); }
+PathFind::~PathFind() {}
 
 bool PathFind::inGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns && y < rows; }
 
@@ -123,65 +126,48 @@ coord_struct PathFind::chooseStart(Vector start_pos) {
     return fallback;
 }
 
-bool PathFind::allocateGraph() {
-    LogManager &log = LogManager::getInstance();
-    log.writeLog("PathFind::PathFind(): allocated [y, x]: %d, %d", rows, columns);
-    // A vast boundary would ask for more memory than a search may sensibly take.
-    if (static_cast<int64_t>(rows) * columns > MAX_PATH_NODES) {
-        log.writeLog("PathFind::PathFind(): Error!  Unable to allocate pathfinding for %d rows.", rows);
-        return false;
+void PathFind::noticeWorldChanges() {
+    // Blocking kept from earlier steps holds only while nothing that collision queries see has
+    // changed, the searching object's own box included.
+    std::uint64_t version = WorldManager::getInstance().getSceneGraph().getCollisionVersion();
+    Box box = p_object->getBox();
+    if (version == seen_version && box == seen_box) return;
+    seen_version = version;
+    seen_box = box;
+    grid.forgetBlocking();
+}
+
+bool PathFind::pushOpen(OpenEntry entry) {
+    if (open_heap.size() == open_heap.capacity()) {
+        std::size_t capacity = open_heap.capacity();
+        std::size_t grown = capacity == 0 ? 64 : capacity * 2;
+        if (!grid.reserve((grown - capacity) * sizeof(OpenEntry))) return false;
+        open_heap.reserve(grown);
     }
-    graph = new (std::nothrow) PathNode *[rows];
-    if (!graph) {
-        log.writeLog("PathFind::PathFind(): Error!  Unable to allocate pathfinding for %d rows.", rows);
-        return false;
-    }
-    for (int y = 0; y < rows; y++) graph[y] = nullptr;
-    for (int y = 0; y < rows; y++) {
-        graph[y] = new (std::nothrow) PathNode[columns];
-        if (!graph[y]) {
-            log.writeLog(
-                "PathFind::PathFind(): Error!  Unable to allocate pathfinding for %d columns at row %d.",
-                columns, y);
-            freeGraph();
-            return false;
-        }
-    }
+    open_heap.push_back(entry);
+    std::push_heap(open_heap.begin(), open_heap.end(), OpenAfter());
     return true;
 }
 
-void PathFind::freeGraph() {
-    if (graph) {
-        // Rows past a failed allocation were never made and are null.
-        for (int y = 0; y < rows; y++) delete[] graph[y];
-        delete[] graph;
-        graph = nullptr;
-    }
-    open_queue = decltype(open_queue)();
-    open_count = 0;
-}
-
-PathNode &PathFind::node(coord_struct c) const { return graph[c.y][c.x]; }
-
-void PathFind::open(coord_struct c) {
-    PathNode &n = node(c);
+bool PathFind::open(coord_struct c, PathNode &n) {
     if (!n.is_open) {
         n.is_open = true;
         n.order = next_order++;
         open_count++;
     }
-    open_queue.push(OpenEntry{n.f, n.order, c});
+    return pushOpen(OpenEntry{n.f, n.order, &n, c});
 }
 
 coord_struct PathFind::takeCurrent() {
     // Entries left behind by a cheaper route to the same cell, or by a cell already expanded, no
     // longer match their cell and are dropped on the way.
-    while (!open_queue.empty()) {
-        OpenEntry top = open_queue.top();
-        open_queue.pop();
-        PathNode &n = node(top.cell);
-        if (n.is_open && n.f == top.f) {
-            n.is_open = false;
+    while (!open_heap.empty()) {
+        OpenEntry top = open_heap.front();
+        std::pop_heap(open_heap.begin(), open_heap.end(), OpenAfter());
+        open_heap.pop_back();
+        PathNode *p_node = top.p_node;
+        if (p_node->is_open && p_node->f == top.f) {
+            p_node->is_open = false;
             open_count--;
             return top.cell;
         }
@@ -190,14 +176,34 @@ coord_struct PathFind::takeCurrent() {
     return start;
 }
 
+int PathFind::stop() {
+    out_of_memory = true;
+    std::vector<OpenEntry>().swap(open_heap);
+    open_count = 0;
+    grid.release();
+    return PATH_NOT_FOUND;
+}
+
 int PathFind::cycleOnce() {
-    if (!graph) {
+    if (!ready) {
         LogManager::getInstance().writeLog(
             "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
         return PATH_NOT_FOUND;
     }
+    // The ceiling's log line was written when the search stopped.
+    if (out_of_memory) return PATH_NOT_FOUND;
+    noticeWorldChanges();
+    if (!started) {
+        PathNode *p_start = grid.node(start);
+        if (!p_start) return stop();
+        p_start->g = 0;
+        p_start->f = distance(start, end);
+        if (!open(start, *p_start)) return stop();
+        started = true;
+    }
+
     coord_struct current = takeCurrent();
-    node(current).is_closed = true;
+    grid.find(current)->is_closed = true;
     if (current == end) done = true;
     if (p_target && boxIntersectsBox(getWorldBox(p_object, positionOf(current)),
                                      getWorldBox(p_target, positionOf(end)))) {
@@ -205,59 +211,59 @@ int PathFind::cycleOnce() {
         end = current;
     }
     if (done) return PATH_FOUND;
-    expand(current);
+    if (!expand(current)) return stop();
     return open_count == 0 ? PATH_NOT_FOUND : PATH_SEARCHING;
 }
 
-void PathFind::expand(coord_struct current) {
-    // The boundary may have shrunk since the grid was made; it never grows the grid.
+bool PathFind::expand(coord_struct current) {
+    // The boundary may have shrunk since the search was made; it never grows the grid.
     Box boundary = WorldManager::getInstance().getBoundary();
     int max_x = std::min(columns, wholeCells(boundary.getHorizontal()));
     int max_y = std::min(rows, wholeCells(boundary.getVertical()));
+    static const float STRAIGHT = distance(0, 0, 1, 0);
+    static const float DIAGONAL = distance(0, 0, 1, 1);
 
-    // The eight neighbours and the side cells of the diagonal rule overlap: each cell around current
-    // is asked of the world at most once.
-    signed char blocked[3][3];
-    for (auto &row : blocked)
-        for (signed char &b : row) b = -1;
-    auto blockedAt = [&](int dx, int dy) {
-        signed char &b = blocked[dy + 1][dx + 1];
-        if (b < 0) b = isBlocked(p_object, current.x + dx, current.y + dy, end) ? 1 : 0;
-        return b == 1;
-    };
+    PathNode *nodes[9];
+    unsigned blocked = 0;
+    if (!grid.around(current, max_x, max_y, nodes, blocked)) return false;
+    auto isBlockedAt = [blocked](int dx, int dy) { return (blocked >> ((dy + 1) * 3 + dx + 1)) & 1; };
 
-    const float current_g = node(current).g;
+    const float current_g = nodes[4]->g;
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
             if (dx == 0 && dy == 0) continue;
-            coord_struct neighbor = {current.x + dx, current.y + dy};
-            if (neighbor.x < 0 || neighbor.y < 0 || neighbor.x >= max_x || neighbor.y >= max_y) continue;
-            PathNode &n = node(neighbor);
-            if (n.is_closed) continue;
-            if (blockedAt(dx, dy)) continue;
+            PathNode *p_n = nodes[(dy + 1) * 3 + dx + 1];
+            if (!p_n || p_n->is_closed || isBlockedAt(dx, dy)) continue;
+            const bool diagonal = dx != 0 && dy != 0;
             // Squeezing between two blocked corners is not a way through.
-            if (dx != 0 && dy != 0 && blockedAt(dx, 0) && blockedAt(0, dy)) continue;
-            float new_g = current_g + distance(current, neighbor);
-            // An equal cost still takes the new route.
-            if (n.is_open && new_g > n.g) continue;
-            n.parent = current;
-            n.g = new_g;
-            n.f = new_g + distance(neighbor.x, neighbor.y, end.x, end.y);
-            open(neighbor);
+            if (diagonal && isBlockedAt(dx, 0) && isBlockedAt(0, dy)) continue;
+            float new_g = current_g + (diagonal ? DIAGONAL : STRAIGHT);
+            if (p_n->is_open && new_g > p_n->g) continue;
+            p_n->parent_dx = static_cast<signed char>(-dx);
+            p_n->parent_dy = static_cast<signed char>(-dy);
+            // An equal cost still takes the new route; its f and place in the queue stay as they were.
+            if (p_n->is_open && new_g == p_n->g) continue;
+            coord_struct neighbor = {current.x + dx, current.y + dy};
+            p_n->g = new_g;
+            p_n->f = new_g + distance(neighbor.x, neighbor.y, end.x, end.y);
+            if (!open(neighbor, *p_n)) return false;
         }
     }
+    return true;
 }
 
 Path PathFind::getPath() const {
     Path path;
-    if (!done || !graph) return path;
+    if (!done) return path;
     std::vector<Vector> new_path;
     coord_struct coord = end;
-    // Every parent chain leads back to the start; the count only guards against a broken grid.
+    // Every parent chain leads back to the start; the checks only guard against a broken grid.
     int64_t limit = static_cast<int64_t>(rows) * columns;
-    while (coord != start && inGrid(coord.x, coord.y) && limit-- > 0) {
+    while (coord != start && limit-- > 0) {
+        const PathNode *p_node = grid.find(coord);
+        if (!p_node || (p_node->parent_dx == 0 && p_node->parent_dy == 0)) break;
         new_path.push_back(positionOf(coord));
-        coord = node(coord).parent;
+        coord = {coord.x + p_node->parent_dx, coord.y + p_node->parent_dy};
     }
     new_path.push_back(positionOf(start));
     std::reverse(new_path.begin(), new_path.end());
@@ -278,6 +284,8 @@ coord_struct PathFind::getStart() const { return start; }
 coord_struct PathFind::getEnd() const { return end; }
 
 bool PathFind::isDone() const { return done; }
+
+std::size_t PathFind::getNodeMemory() const { return grid.getBytes(); }
 
 float PathFind::distance(int x1, int y1, int x2, int y2) {
     // Squared in double precision: exact for any grid, and far-apart cells cannot overflow an int.

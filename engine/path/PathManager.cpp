@@ -7,11 +7,14 @@
 #include "Object.h"
 #include "PathFind.h"
 
-#include <algorithm>  // std::find, std::remove, std::max
+#include <algorithm>  // std::find, std::remove, std::max, std::min
 
 namespace zk {
 
-PathManager::PathManager() : min_cycle_time(0) { setType("PathManager"); }
+PathManager::PathManager()
+    : min_cycle_time(0), cycle_expansions(0), node_memory(0), max_node_memory(DEFAULT_MAX_NODE_MEMORY) {
+    setType("PathManager");
+}
 
 PathManager::~PathManager() {}
 
@@ -63,6 +66,7 @@ void PathManager::forgetObject(const Object *p_o) {
 }
 
 void PathManager::cycle(int path_time) {
+    cycle_expansions = 0;
     if (path_finds.empty()) return;
     const int budget = std::max(min_cycle_time, path_time);
     Clock clock;
@@ -75,6 +79,7 @@ void PathManager::cycle(int path_time) {
         for (size_t i = 0; i < path_finds.size(); i++) {
             PathFind *p_path_find = path_finds[i];
             int status = p_path_find->cycleOnce();
+            cycle_expansions++;
             if (status == PATH_FOUND || status == PATH_NOT_FOUND) {
                 Object *p_o = p_path_find->getObject();
                 if (p_o) {
@@ -100,5 +105,27 @@ void PathManager::cycle(int path_time) {
 int PathManager::getMinCycleTime() const { return min_cycle_time; }
 
 void PathManager::setMinCycleTime(int new_min_cycle_time) { min_cycle_time = new_min_cycle_time; }
+
+long PathManager::getCycleExpansions() const { return cycle_expansions; }
+
+int PathManager::reserveNodeMemory(std::size_t bytes) {
+    if (bytes > max_node_memory || node_memory > max_node_memory - bytes) {
+        LogManager::getInstance().writeLog(
+            "PathManager::reserveNodeMemory(): Error! path node memory would pass its ceiling of %zu "
+            "bytes (%zu held, %zu more asked). Search stopped.",
+            max_node_memory, node_memory, bytes);
+        return -1;
+    }
+    node_memory += bytes;
+    return 0;
+}
+
+void PathManager::releaseNodeMemory(std::size_t bytes) { node_memory -= std::min(bytes, node_memory); }
+
+std::size_t PathManager::getNodeMemory() const { return node_memory; }
+
+std::size_t PathManager::getMaxNodeMemory() const { return max_node_memory; }
+
+void PathManager::setMaxNodeMemory(std::size_t new_max_node_memory) { max_node_memory = new_max_node_memory; }
 
 }  // namespace zk

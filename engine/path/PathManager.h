@@ -2,6 +2,7 @@
 
 #include "Manager.h"
 
+#include <cstddef>  // std::size_t
 #include <vector>
 
 namespace zk {
@@ -13,6 +14,9 @@ class PathFind;
 // search per pass, and tells each object the result of its search with an EventPath.
 class PathManager : public Manager {
   public:
+    // The default ceiling on the node memory of all searches together, in bytes.
+    static const std::size_t DEFAULT_MAX_NODE_MEMORY = std::size_t(64) << 20;
+
     static PathManager &getInstance();
     ~PathManager() override;
 
@@ -39,6 +43,22 @@ class PathManager : public Manager {
     int getMinCycleTime() const;
     void setMinCycleTime(int new_min_cycle_time);
 
+    // How many search steps (node expansions, one cycleOnce each) the latest cycle ran: the path
+    // work of one game step.
+    long getCycleExpansions() const;
+
+    // Takes bytes of node memory for a search. Returns 0, or -1 with a log line when that would pass
+    // the ceiling (nothing taken then).
+    int reserveNodeMemory(std::size_t bytes);
+    // Gives back node memory taken with reserveNodeMemory.
+    void releaseNodeMemory(std::size_t bytes);
+    // Node memory held by all searches, in bytes.
+    std::size_t getNodeMemory() const;
+    // The ceiling on getNodeMemory, in bytes; searches that would pass it fail. Lowering it below
+    // what is held fails only the searches that ask for more.
+    std::size_t getMaxNodeMemory() const;
+    void setMaxNodeMemory(std::size_t new_max_node_memory);
+
   private:
     PathManager();
     PathManager(const PathManager &) = delete;
@@ -46,6 +66,9 @@ class PathManager : public Manager {
 
     std::vector<PathFind *> path_finds;
     int min_cycle_time;
+    long cycle_expansions;
+    std::size_t node_memory;
+    std::size_t max_node_memory;
 };
 
 }  // namespace zk

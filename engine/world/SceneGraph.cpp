@@ -7,7 +7,7 @@
 
 namespace zk {
 
-SceneGraph::SceneGraph() : use_index(true) {}
+SceneGraph::SceneGraph() : use_index(true), collision_version(0) {}
 
 SceneGraph::~SceneGraph() { type_map.clear(); }
 
@@ -32,6 +32,7 @@ int SceneGraph::insertObject(Object *p_o) {
     }
     if (!p_o->isActive()) return inactive_objects.insert(p_o);
 
+    if (p_o->isSolid()) collision_version++;
     if (objects.insert(p_o) == -1) {
         log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
                      p_o->getId());
@@ -73,6 +74,7 @@ int SceneGraph::removeObject(Object *p_o) {
     }
     // Every set is tried, so one miss does not leave the object behind in the others.
     int failures = 0;
+    if (p_o->isActive() && p_o->isSolid()) collision_version++;
     if (p_o->isActive()) {
         bool left_objects = objects.remove(p_o) == 0;
         if (!left_objects) failures++;
@@ -144,6 +146,18 @@ ObjectList SceneGraph::activeObjectsNear(Box area, float margin) const {
     return near;
 }
 
+void SceneGraph::solidObjectsNear(Box area, float margin, std::vector<Object *> &found) const {
+    if (narrow(area, margin, true)) {
+        found = nearby;
+        return;
+    }
+    found.clear();
+    ObjectListIterator li(&solid_objects);
+    for (li.first(); !li.isDone(); li.next()) found.push_back(li.currentObject());
+}
+
+std::uint64_t SceneGraph::getCollisionVersion() const { return collision_version; }
+
 bool SceneGraph::narrow(Box area, float margin, bool solid_only) const {
     if (!use_index) return false;
     if (grid.isStale()) grid.rebuild(objects, solid_objects);
@@ -161,6 +175,7 @@ int SceneGraph::updateActive(Object *p_o, bool new_active) {
         return -1;
     }
     if (new_active == p_o->isActive()) return 0;
+    if (p_o->isSolid()) collision_version++;
 
     // Every step is tried; a failure marks the result but does not stop the others.
     int result = 0;
@@ -265,6 +280,8 @@ int SceneGraph::updateSolidness(Object *p_o, int new_solidness) {
         log.writeLog("SceneGraph::updateSolidness(): Error! null object.");
         return -1;
     }
+    // HARD and SOFT differ for blocking too, so every change counts, not only entering or leaving.
+    collision_version++;
     if (!p_o->isActive()) return 0;
     if (p_o->isSolid() && new_solidness == SPECTRAL) {
         // Losing track of a solid object is reported but does not stop it turning spectral.
@@ -335,12 +352,15 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
 }
 
 int SceneGraph::updatePosition(Object *p_o, Vector new_position) {
-    if (p_o && p_o->isActive()) grid.refile(p_o, getWorldBox(p_o, new_position));
+    if (!p_o || !p_o->isActive()) return 0;
+    if (p_o->isSolid()) collision_version++;
+    grid.refile(p_o, getWorldBox(p_o, new_position));
     return 0;
 }
 
 int SceneGraph::updateBox(Object *p_o, Box new_box) {
     if (!p_o || !p_o->isActive()) return 0;
+    if (p_o->isSolid()) collision_version++;
     new_box.setCorner(new_box.getCorner() + p_o->getPosition());
     grid.refile(p_o, new_box);
     return 0;

@@ -6,6 +6,7 @@
 #include "SpatialGrid.h"
 #include "Vector.h"
 
+#include <cstdint>  // std::uint64_t
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class SceneGraph {
     // The active objects whose world boxes may meet area grown by margin on every side, in set order:
     // every one that does, and with the spatial index usually few others. Callers apply the exact test.
     ObjectList activeObjectsNear(Box area, float margin) const;
+    // Fills found with the solid objects whose world boxes may meet area grown by margin on every
+    // side: every one that does, in solid set order, and with the spatial index usually few others.
+    void solidObjectsNear(Box area, float margin, std::vector<Object *> &found) const;
+    // A count that changes whenever a solid object enters, leaves, moves or is resized, or any
+    // object's solidness changes: while it stays the same, every collision query answers the same.
+    std::uint64_t getCollisionVersion() const;
 
     // Whether queries use the spatial index (on by default). Results are the same either way.
     void setSpatialIndex(bool on);
@@ -83,6 +90,7 @@ class SceneGraph {
     mutable SpatialGrid grid;
     mutable std::vector<Object *> nearby;
     bool use_index;
+    std::uint64_t collision_version;
 };
 
 }  // namespace zk

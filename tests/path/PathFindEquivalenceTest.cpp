@@ -14,7 +14,8 @@ namespace {
 class PathFindEquivalenceTest : public zktest::PathTest {};
 
 // A random world: walls at a random density, some wider or off the grid points, some SOFT.
-void buildRandomWorld(std::mt19937 &rng, int width, int height) {
+std::vector<Block *> buildRandomWorld(std::mt19937 &rng, int width, int height) {
+    std::vector<Block *> walls;
     std::uniform_real_distribution<float> unit(0, 1);
     float density = unit(rng) * 0.45f;
     for (int y = 0; y < height; y++) {
@@ -23,15 +24,47 @@ void buildRandomWorld(std::mt19937 &rng, int width, int height) {
             zk::Vector where(static_cast<float>(x), static_cast<float>(y));
             float kind = unit(rng);
             if (kind < 0.7f) {
-                new Block(where);
+                walls.push_back(new Block(where));
             } else if (kind < 0.8f) {
-                new Block(where + zk::Vector(unit(rng) - 0.5f, unit(rng) - 0.5f));
+                walls.push_back(new Block(where + zk::Vector(unit(rng) - 0.5f, unit(rng) - 0.5f)));
             } else if (kind < 0.9f) {
-                new Block(where, zk::Box(zk::Vector(-0.5f, -0.5f), 1 + unit(rng) * 2, 1 + unit(rng)));
+                walls.push_back(
+                    new Block(where, zk::Box(zk::Vector(-0.5f, -0.5f), 1 + unit(rng) * 2, 1 + unit(rng))));
             } else {
-                new Block(where, zk::SOFT);
+                walls.push_back(new Block(where, zk::SOFT));
             }
         }
+    }
+    return walls;
+}
+
+// One change to the world of the kind a game makes between steps: a wall moves, changes solidness,
+// comes, goes, sleeps or wakes, or the traveller changes size.
+void changeWorld(std::mt19937 &rng, std::vector<Block *> &walls, Traveller *p_t, int width, int height) {
+    std::uniform_real_distribution<float> unit(0, 1);
+    zk::Vector anywhere(unit(rng) * width, unit(rng) * height);
+    float what = unit(rng);
+    if (walls.empty() || what < 0.15f) {
+        walls.push_back(new Block(anywhere));
+        return;
+    }
+    size_t i = static_cast<size_t>(unit(rng) * walls.size()) % walls.size();
+    Block *p_wall = walls[i];
+    if (what < 0.45f) {
+        p_wall->setPosition(anywhere);
+    } else if (what < 0.6f) {
+        p_wall->setSolidness(p_wall->getSolidness() == zk::HARD ? zk::SOFT : zk::HARD);
+    } else if (what < 0.7f) {
+        p_wall->setSolidness(p_wall->getSolidness() == zk::SPECTRAL ? zk::HARD : zk::SPECTRAL);
+    } else if (what < 0.8f) {
+        delete p_wall;
+        walls.erase(walls.begin() + static_cast<long>(i));
+    } else if (what < 0.9f) {
+        p_wall->setActive(!p_wall->isActive());
+    } else if (what < 0.95f) {
+        p_wall->setBox(zk::Box(zk::Vector(-0.5f, -0.5f), 0.5f + unit(rng) * 2, 0.5f + unit(rng) * 2));
+    } else {
+        p_t->setBox(zk::Box(zk::Vector(-0.5f, -0.5f), 0.2f + unit(rng), 0.2f + unit(rng)));
     }
 }
 
@@ -84,4 +117,43 @@ TEST_F(PathFindEquivalenceTest, SameStatusesAndPathsAsThePlainSearchOnRandomWorl
     // Both outcomes were exercised.
     EXPECT_GT(found, 100);
     EXPECT_GT(not_found, 20);
+}
+
+// Blocking that the engine keeps between steps must follow the world: walls that move, change, come
+// and go between calls give the same statuses and paths as asking the world afresh every time.
+TEST_F(PathFindEquivalenceTest, SameAsThePlainSearchWhileTheWorldChangesBetweenCalls) {
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int found = 0, changes = 0;
+    for (int round = 0; round < 150; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(0, world().startUp());
+        int width = 4 + static_cast<int>(unit(rng) * 37);
+        int height = 4 + static_cast<int>(unit(rng) * 20);
+        world().setBoundary(zk::Box(zk::Vector(0, 0), static_cast<float>(width), static_cast<float>(height)));
+        std::vector<Block *> walls = buildRandomWorld(rng, width, height);
+        auto anywhere = [&]() { return zk::Vector(unit(rng) * (width - 1), unit(rng) * (height - 1)); };
+        Traveller *p_t = new Traveller(anywhere());
+        p_t->setSolidness(unit(rng) < 0.5f ? zk::HARD : zk::SPECTRAL);
+
+        zk::Vector goal = anywhere();
+        zk::PathFind fast(p_t, p_t->getPosition(), goal);
+        zktest::ReferencePathFind plain(p_t, p_t->getPosition(), goal);
+        ASSERT_EQ(plain.getStart(), fast.getStart());
+        const float change_rate = unit(rng) * 0.5f;
+        int status = zk::PATH_SEARCHING;
+        for (int calls = 0; status == zk::PATH_SEARCHING && calls < 2 * width * height + 10; calls++) {
+            if (unit(rng) < change_rate) {
+                changeWorld(rng, walls, p_t, width, height);
+                changes++;
+            }
+            status = plain.cycleOnce();
+            ASSERT_EQ(status, fast.cycleOnce()) << "call " << calls;
+        }
+        if (status == zk::PATH_FOUND) found++;
+        EXPECT_EQ(plain.getPath().getNodes(), fast.getPath().getNodes());
+        world().shutDown();
+    }
+    EXPECT_GT(found, 40);
+    EXPECT_GT(changes, 500);
 }

@@ -217,18 +217,22 @@ TEST_F(PathFindTest, SearchesThatCannotStart) {
     }
 }
 
-TEST_F(PathFindTest, NullObjectAndOversizedWorld) {
+TEST_F(PathFindTest, NullObjectAndVastWorld) {
     {
         zk::PathFind search(nullptr, zk::Vector(2, 2), zk::Vector(3, 3));
         EXPECT_EQ(N, search.cycleOnce());
         EXPECT_TRUE(wasLogged("PathFind()::PathFind(): Fatal error! Object pointer is NULL."));
     }
+    // Nodes are made only where the search goes, so a vast world costs a short search next to nothing.
     world().setBoundary(zk::Box(zk::Vector(0, 0), 1e6f, 1e6f));
     Traveller *p_t = new Traveller;
     zk::PathFind search(p_t, p_t->getPosition(), zk::Vector(3, 3));
-    EXPECT_EQ(N, search.cycleOnce());
     EXPECT_TRUE(wasLogged("PathFind::PathFind(): allocated [y, x]: 1000000, 1000000"));
-    EXPECT_TRUE(wasLogged("PathFind::PathFind(): Error!  Unable to allocate pathfinding for 1000000 rows."));
+    EXPECT_EQ(0u, search.getNodeMemory());
+    EXPECT_EQ((std::vector<int>{S, F}), runSearch(search));
+    EXPECT_EQ(cells({{2, 2}, {3, 3}}), search.getPath().getNodes());
+    EXPECT_GT(search.getNodeMemory(), 0u);
+    EXPECT_LT(search.getNodeMemory(), 64u * 1024);
 }
 
 TEST_F(PathFindTest, EverySearchLogsItsGridSize) {

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace zk {
+
+// One grid cell: the one-cell square whose world position is (x, y).
+struct coord_struct {
+    int x;
+    int y;
+};
+
+bool operator==(coord_struct a, coord_struct b);
+bool operator!=(coord_struct a, coord_struct b);
+
+// The search state of one cell, 16 bytes so that a block of them stays small.
+struct PathNode {
+    float g;                // cost of the best known route from the start; +infinity until reached
+    float f;                // g plus the straight-line distance to the goal
+    int order;              // when the cell entered the open set: later wins among equal f
+    signed char parent_dx;  // the step from this cell back to where its best route arrives from
+    signed char parent_dy;
+    bool is_open;    // reached, not yet expanded
+    bool is_closed;  // expanded
+};
+
+}  // namespace zk
