@@ -1,8 +1,10 @@
 // Milliseconds per frame (the reported time; CPU is that of the whole process) for a screen full of
 // characters, each a random printable character in a random colour, drawn through drawCh and shown by
-// swapBuffers. The cell-by-cell variant draws the same screen as one rectangle and one sf::Text per cell, the
-// straightforward way, for comparison. Grids of 80x24, 160x48 and 240x96 cells in a 1024x768
-// window, the character size kept at 25 pixels for all three.
+// swapBuffers, at the character size the default configuration gives each grid. The cell-by-cell
+// variant draws the same screen as one rectangle and one sf::Text per cell, the straightforward way;
+// the libtcod variant (when built with it) has libtcod's OpenGL 2 renderer do the same work in the same
+// run, and the end of the output sets the engine's times against it. Grids of 80x24, 160x48 and
+// 240x96 cells in a 1024x768 window.
 
 #include "Config.h"
 #include "DisplayManager.h"
@@ -10,9 +12,17 @@
 #include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
 
+#if defined(ZK_WITH_LIBTCOD)
+#include <libtcod.h>
+#endif
+
 #include <algorithm>  // std::min
+#include <cstdio>     // std::printf
 #include <locale>
+#include <map>
 #include <random>
+#include <string>
+#include <utility>  // std::pair
 #include <vector>
 
 namespace {
@@ -47,8 +57,6 @@ bool startDisplay(benchmark::State &state, int columns, int rows) {
     config.setWindowHorizontalChars(columns);
     config.setWindowVerticalChars(rows);
     config.setFontFile(std::string(ZK_SOURCE_DIR) + "/zk-font.ttf");
-    float cell = std::min(1024.0f / columns, 768.0f / rows);
-    config.setFontScale(25.5f / cell);
     if (zk::DisplayManager::getInstance().startUp() != 0) {
         state.SkipWithError("no window (run under an X server)");
         return false;
@@ -95,7 +103,7 @@ void BM_CellByCellFrame(benchmark::State &state) {
     sf::Text text;
     text.setFont(font);
     text.setStyle(sf::Text::Bold);
-    text.setCharacterSize(25);
+    text.setCharacterSize(display.getCharacterSize());
     sf::RenderWindow &window = *display.getWindow();
     int frame = 0;
     for (auto _ : state) {
@@ -114,6 +122,90 @@ void BM_CellByCellFrame(benchmark::State &state) {
     display.shutDown();
 }
 
+#if defined(ZK_WITH_LIBTCOD)
+// The same screens through libtcod: its console filled cell by cell, then presented by its OpenGL 2
+// renderer (one shader pass over the whole console) in a window of the same size.
+void BM_LibtcodFrame(benchmark::State &state) {
+    int columns = static_cast<int>(state.range(0));
+    int rows = static_cast<int>(state.range(1));
+    std::vector<std::vector<Cell>> screens = randomScreens(columns, rows);
+    std::string font = std::string(ZK_SOURCE_DIR) + "/zk-font.ttf";
+    TCOD_Tileset *p_tileset = TCOD_load_truetype_font_(font.c_str(), 1024 / columns, 768 / rows);
+    if (!p_tileset) {
+        state.SkipWithError("libtcod cannot load the font");
+        return;
+    }
+    TCOD_ContextParams params = {};
+    params.tcod_version = TCOD_COMPILEDVERSION;
+    params.pixel_width = 1024;
+    params.pixel_height = 768;
+    params.columns = columns;
+    params.rows = rows;
+    params.renderer_type = TCOD_RENDERER_OPENGL2;
+    params.tileset = p_tileset;
+    params.vsync = 0;
+    params.window_title = "libtcod";
+    TCOD_Context *p_context = nullptr;
+    if (TCOD_context_new(&params, &p_context) != TCOD_E_OK) {
+        TCOD_tileset_delete(p_tileset);
+        state.SkipWithError("libtcod has no window (run under an X server)");
+        return;
+    }
+    TCOD_Console *p_console = TCOD_console_new(columns, rows);
+    const TCOD_ColorRGB black = {0, 0, 0};
+    int frame = 0;
+    for (auto _ : state) {
+        for (const Cell &cell : screens[frame++ % SCREENS]) {
+            TCOD_ColorRGB fg = {cell.colour.r, cell.colour.g, cell.colour.b};
+            TCOD_console_put_rgb(p_console, static_cast<int>(cell.pos.getX()),
+                                 static_cast<int>(cell.pos.getY()), cell.ch, &fg, &black, TCOD_BKGND_SET);
+        }
+        TCOD_context_present(p_context, p_console, nullptr);
+    }
+    TCOD_console_delete(p_console);
+    TCOD_context_delete(p_context);
+    TCOD_tileset_delete(p_tileset);
+}
+#endif
+
+// Prints every run as usual and keeps the frame times, so that the engine's can be set against
+// libtcod's at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            // "BM_Name/columns/rows/..." gives the name and the grid.
+            std::string name = run.benchmark_name();
+            size_t first = name.find('/');
+            size_t second = first == std::string::npos ? first : name.find('/', first + 1);
+            if (second == std::string::npos) continue;
+            size_t third = name.find('/', second + 1);
+            times[{name.substr(0, first), name.substr(first + 1, third - first - 1)}] =
+                run.GetAdjustedRealTime();
+        }
+    }
+
+    void printRatios() const {
+        bool header = false;
+        for (const auto &entry : times) {
+            if (entry.first.first != "BM_DrawChFrame") continue;
+            auto peer = times.find({"BM_LibtcodFrame", entry.first.second});
+            if (peer == times.end() || peer->second <= 0) continue;
+            if (!header) {
+                std::printf("\n%-10s %12s %12s %8s\n", "grid", "engine ms", "libtcod ms", "ratio");
+                header = true;
+            }
+            std::printf("%-10s %12.2f %12.2f %8.2f\n", entry.first.second.c_str(), entry.second, peer->second,
+                        entry.second / peer->second);
+        }
+    }
+
+  private:
+    std::map<std::pair<std::string, std::string>, double> times;
+};
+
 void grids(benchmark::internal::Benchmark *b) {
     b->Args({80, 24})->Args({160, 48})->Args({240, 96});
     // Wall time per frame, and the CPU time of the whole process (the rasteriser's threads included),
@@ -124,7 +216,17 @@ void grids(benchmark::internal::Benchmark *b) {
 }  // namespace
 
 BENCHMARK(BM_DrawChFrame)->Apply(grids);
+#if defined(ZK_WITH_LIBTCOD)
+BENCHMARK(BM_LibtcodFrame)->Apply(grids);
+#endif
 BENCHMARK(BM_CellByCellFrame)->Apply(grids);
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    return 0;
+}

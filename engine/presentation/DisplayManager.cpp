@@ -1,5 +1,6 @@
 #include "DisplayManager.h"
 
+#include "CellShader.h"
 #include "Config.h"
 #include "Frame.h"
 #include "LogManager.h"
@@ -20,8 +21,6 @@ namespace {
 // Largest window side accepted, in pixels: what graphics drivers commonly allow for a texture.
 const int MAX_WINDOW_PIXELS = 16384;
 
-// sf::Text widens every glyph quad by one pixel of the page's transparent margin.
-const float GLYPH_PADDING = 1.0f;
 // Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
 // page: a quad sampling only there shows its vertex colour unchanged.
 const float WHITE_TEXEL = 1.0f;
@@ -109,7 +108,10 @@ DisplayManager::DisplayManager()
       bucket_width(0),
       bucket_height(0),
       frame_stamp(0),
-      clip_to_view(false) {
+      clip_to_view(false),
+      p_cell_shader(nullptr),
+      use_cell_shader(false),
+      overlay_layer(1) {
     setType("DisplayManager");
 }
 
@@ -209,6 +211,15 @@ int DisplayManager::startUp() {
     p_text->setCharacterSize(layout.fit(font, charWidth(), charHeight(), static_cast<unsigned>(size)));
 
     prepareCellBatch();
+    p_cell_shader = new CellShader();
+    use_cell_shader =
+        batch_cells && p_cell_shader->prepare(font, layout, window_horizontal_chars, window_vertical_chars,
+                                              window_horizontal_pixels, window_vertical_pixels);
+    if (batch_cells && !use_cell_shader) {
+        log.writeLog(1, "DisplayManager::startUp(): Warning! no cell shader, drawing cells as vertices.");
+    }
+    overlay_stamp.assign(static_cast<size_t>(window_horizontal_chars) * window_vertical_chars, 0);
+    overlay_layer = 1;
 
     Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
     setBackgroundColor(background);
@@ -272,6 +283,9 @@ void DisplayManager::releaseWindow() {
     delete p_rectangle;
     p_rectangle = nullptr;
     cell_vertices.clear();
+    delete p_cell_shader;
+    p_cell_shader = nullptr;
+    use_cell_shader = false;
 }
 
 void DisplayManager::shutDown() {
@@ -306,6 +320,15 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned 
         return 0;
     }
 
+    int column, row;
+    if (use_cell_shader && shake_x == 0 && shake_y == 0 && gridCellOf(view_pos, column, row)) {
+        if (overlayCovers(column, row)) flushCells();
+        p_cell_shader->set(column, row, char_codes[static_cast<unsigned char>(ch)], sf::Color(r, g, b, 255),
+                           window_background_color);
+        noteDrawn(cell);
+        return 0;
+    }
+
     PixelBox paint = cell;
     if (window_background_color != cleared_color) {
         // Not the colour the frame was cleared to: it shows even where nothing lies under it.
@@ -316,36 +339,88 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned 
     if (paint.left < paint.right) {
         appendQuad(paint.left, paint.top, paint.right, paint.bottom, window_background_color, WHITE_TEXEL,
                    WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL);
+        markOverlay(paint);
     }
 
     const CellGlyph &glyph = glyphOf(ch);
     if (glyph.blank) return 0;
-    // The glyph shakes with its cell; it never reaches past the room every cell has (the shaken
-    // cell's top-left part as large as the narrowest cell), so a glyph too big for a tiny cell is cut
-    // rather than spilled over its neighbours. The texture corners move in proportion: a bold glyph's
-    // texture is wider than its quad.
-    float dx = static_cast<float>(shake_x), dy = static_cast<float>(shake_y);
-    PixelBox clip = {cell.left + dx, cell.top + dy, cell.left + dx + layout.getRoomWidth(),
-                     cell.top + dy + layout.getRoomHeight()};
-    float pen_x = cell.left + layout.getPenX() + dx;
-    float pen_y = cell.top + layout.getPenY() + dy;
-    PixelBox quad = {std::max(clip.left, pen_x + glyph.left), std::max(clip.top, pen_y + glyph.top),
-                     std::min(clip.right, pen_x + glyph.right), std::min(clip.bottom, pen_y + glyph.bottom)};
-    if (!(quad.left < quad.right && quad.top < quad.bottom)) return 0;
-    float u1 = glyph.u1, v1 = glyph.v1, u2 = glyph.u2, v2 = glyph.v2;
-    PixelBox whole = {pen_x + glyph.left, pen_y + glyph.top, pen_x + glyph.right, pen_y + glyph.bottom};
-    if (quad.left != whole.left || quad.right != whole.right) {
-        float scale = (glyph.u2 - glyph.u1) / (whole.right - whole.left);
-        u1 = glyph.u1 + (quad.left - whole.left) * scale;
-        u2 = glyph.u2 - (whole.right - quad.right) * scale;
-    }
-    if (quad.top != whole.top || quad.bottom != whole.bottom) {
-        float scale = (glyph.v2 - glyph.v1) / (whole.bottom - whole.top);
-        v1 = glyph.v1 + (quad.top - whole.top) * scale;
-        v2 = glyph.v2 - (whole.bottom - quad.bottom) * scale;
-    }
-    appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), u1, v1, u2, v2);
+    // The glyph shakes with its cell, and never reaches past the room every cell has, so a glyph
+    // too big for a tiny cell is cut rather than spilled over its neighbours.
+    GlyphLayout::Quad placed;
+    if (!layout.place(glyph.quad, cell.left + shake_x, cell.top + shake_y, placed)) return 0;
+    const PixelBox &quad = placed.position;
+    appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), placed.texture.left,
+               placed.texture.top, placed.texture.right, placed.texture.bottom);
     noteDrawn(quad);
+    markOverlay(quad);
+    return 0;
+}
+
+bool DisplayManager::gridCellOf(Vector view_pos, int &column, int &row) const {
+    float x = view_pos.getX();
+    float y = view_pos.getY();
+    // Also false for NaN.
+    if (!(x >= 0 && y >= 0 && x < window_horizontal_chars && y < window_vertical_chars)) return false;
+    if (x != std::floor(x) || y != std::floor(y)) return false;
+    column = static_cast<int>(x);
+    row = static_cast<int>(y);
+    return true;
+}
+
+void DisplayManager::markOverlay(const PixelBox &box) {
+    if (!use_cell_shader || overlay_stamp.empty()) return;
+    // Also false for a box with a NaN side.
+    if (!(box.right > 0 && box.bottom > 0 && box.left < window_horizontal_pixels &&
+          box.top < window_vertical_pixels && box.left < box.right && box.top < box.bottom)) {
+        return;
+    }
+    // A cell more on every side than the box strictly touches: a spare flush costs little, a missed
+    // one would put a cell under what it should cover. Clamped as floats before any int conversion.
+    float max_column = static_cast<float>(window_horizontal_chars - 1);
+    float max_row = static_cast<float>(window_vertical_chars - 1);
+    float cell_width = charWidth();
+    float cell_height = charHeight();
+    int first_column = static_cast<int>(std::max(0.f, std::floor(box.left / cell_width) - 1));
+    int last_column = static_cast<int>(std::min(max_column, std::floor(box.right / cell_width) + 1));
+    int first_row = static_cast<int>(std::max(0.f, std::floor(box.top / cell_height) - 1));
+    int last_row = static_cast<int>(std::min(max_row, std::floor(box.bottom / cell_height) + 1));
+    for (int row = first_row; row <= last_row; row++) {
+        unsigned *stamps = &overlay_stamp[static_cast<size_t>(row) * window_horizontal_chars];
+        for (int column = first_column; column <= last_column; column++) stamps[column] = overlay_layer;
+    }
+}
+
+bool DisplayManager::overlayCovers(int column, int row) const {
+    return overlay_stamp[static_cast<size_t>(row) * window_horizontal_chars + column] == overlay_layer;
+}
+
+int DisplayManager::drawPolygon(const sf::Vector2f *corners, size_t count, sf::Color color) {
+    if (!p_window || !corners || count < 3) return -1;
+    PixelBox bounds = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (size_t i = 1; i < count; i++) {
+        bounds = {std::min(bounds.left, corners[i].x), std::min(bounds.top, corners[i].y),
+                  std::max(bounds.right, corners[i].x), std::max(bounds.bottom, corners[i].y)};
+    }
+    if (!batch_cells) {
+        sf::ConvexShape polygon(count);
+        for (size_t i = 0; i < count; i++) polygon.setPoint(i, corners[i]);
+        polygon.setFillColor(color);
+        flushCells();
+        p_window->draw(polygon);
+        return 0;
+    }
+    // A convex polygon as a fan of triangles from its first corner, sampling the white texel so that
+    // the colour comes through unchanged.
+    const sf::Vector2f white(WHITE_TEXEL, WHITE_TEXEL);
+    for (size_t i = 1; i + 1 < count; i++) {
+        cell_vertices.emplace_back(corners[0], color, white);
+        cell_vertices.emplace_back(corners[i], color, white);
+        cell_vertices.emplace_back(corners[i + 1], color, white);
+    }
+    // A pixel of margin on every side: the rasteriser may round the corners outwards.
+    PixelBox margin = {bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
+    noteDrawn(margin);
+    markOverlay(margin);
     return 0;
 }
 
@@ -431,18 +506,7 @@ const DisplayManager::CellGlyph &DisplayManager::glyphOf(char ch) {
     // sf::Text makes no quad for these.
     if (code == ' ' || code == '\n' || code == '\t' || code == '\r') return cell;
 
-    // The quad is one padding pixel wider than the glyph on every side, as sf::Text makes it, so
-    // that the edge pixels of the glyph are sampled whole.
-    unsigned size = p_text->getCharacterSize();
-    const sf::Glyph &glyph = font.getGlyph(code, size, true);
-    cell.left = glyph.bounds.left - GLYPH_PADDING;
-    cell.top = glyph.bounds.top - GLYPH_PADDING;
-    cell.right = glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING;
-    cell.bottom = glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING;
-    cell.u1 = static_cast<float>(glyph.textureRect.left) - GLYPH_PADDING;
-    cell.v1 = static_cast<float>(glyph.textureRect.top) - GLYPH_PADDING;
-    cell.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + GLYPH_PADDING;
-    cell.v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + GLYPH_PADDING;
+    cell.quad = GlyphLayout::quadOf(font.getGlyph(code, p_text->getCharacterSize(), true));
     cell.blank = false;
     return cell;
 }
@@ -471,7 +535,12 @@ void DisplayManager::drawCellAlone(const PixelBox &cell, char ch, sf::Color colo
 }
 
 void DisplayManager::flushCells() const {
-    if (cell_vertices.empty() || !p_window || !p_text) return;
+    if (!p_window || !p_text) return;
+    // The cells of the layer lie under the vertices: a cell drawn after vertices that touch it
+    // started a new layer.
+    if (use_cell_shader && !p_cell_shader->isEmpty()) p_cell_shader->draw(*p_window);
+    overlay_layer++;
+    if (cell_vertices.empty()) return;
     sf::RenderStates states;
     // Taken now, after every glyph of the batch was fetched: fetching can grow the page.
     states.texture = &font.getTexture(p_text->getCharacterSize());
@@ -607,6 +676,8 @@ int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixel
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 
 unsigned DisplayManager::getCharacterSize() const { return p_text ? p_text->getCharacterSize() : 0; }
+
+bool DisplayManager::hasWindow() const { return p_window != nullptr; }
 
 sf::RenderWindow *DisplayManager::getWindow() const {
     flushCells();

@@ -14,6 +14,7 @@
 
 namespace zk {
 
+class CellShader;
 class Frame;
 
 // Width and height of one character cell in pixels. Only meaningful after the display started
@@ -29,9 +30,11 @@ sf::Color colorToSFML(Color color);
 // Writes the RGB bytes of an engine colour; leaves them untouched for CUSTOM and unknown colours.
 void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &b);
 
-// Owns the window and turns character cells into pixels. Characters drawn during a game-loop turn
-// are collected and reach the window, in drawing order, at swapBuffers (or when getWindow is asked
-// for the window), so what a screenshot shows is what drawing each cell on its own would show.
+// Owns the window and turns character cells into pixels. Characters and shapes drawn during a
+// game-loop turn are collected and reach the window, in drawing order, at swapBuffers (or when
+// getWindow is asked for the window), so what a screenshot shows is what drawing each of them on its
+// own would show. Characters on whole cells go to the GPU as one grid per layer where shaders exist;
+// the rest is drawn as vertices.
 class DisplayManager : public Manager {
   public:
     static DisplayManager &getInstance();
@@ -55,6 +58,11 @@ class DisplayManager : public Manager {
     // returns.
     int drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent);
 
+    // Draws a filled convex polygon, its corners given in window pixels in order around it, in
+    // colour (alpha blended), in drawing order with the characters. Returns 0, or -1 when there is no
+    // window or fewer than three corners.
+    int drawPolygon(const sf::Vector2f *corners, size_t count, sf::Color color);
+
     // Shows what was drawn since the last call and clears the back buffer. Returns 0, or -1 when not
     // started, headless or windowless.
     int swapBuffers();
@@ -74,6 +82,8 @@ class DisplayManager : public Manager {
     // The character size glyphs are drawn at: the configured one, made smaller where needed so that
     // every printable character fits whole inside its cell. 0 before start-up and in headless mode.
     unsigned getCharacterSize() const;
+    // True when there is a window to draw into.
+    bool hasWindow() const;
     // The window, or null when there is none. Characters drawn so far are put into the window
     // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
     // cells drawn later in the frame cover it as they cover characters.
@@ -98,12 +108,11 @@ class DisplayManager : public Manager {
     DisplayManager(const DisplayManager &) = delete;
     DisplayManager &operator=(const DisplayManager &) = delete;
 
-    // A glyph's quad corners relative to its pen position and its texture corners, in pixels.
+    // A char's glyph quad relative to its pen; blank when the char shows nothing.
     struct CellGlyph {
         bool known = false;
         bool blank = true;
-        float left = 0, top = 0, right = 0, bottom = 0;
-        float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+        GlyphLayout::Quad quad = {};
     };
 
     using PixelBox = GlyphLayout::Box;
@@ -123,6 +132,9 @@ class DisplayManager : public Manager {
     void flushCells() const;
     void recordCell(Vector world_pos, char32_t ch, Rgb fg);
     bool outsideView(Vector world_pos) const;
+    bool gridCellOf(Vector view_pos, int &column, int &row) const;
+    void markOverlay(const PixelBox &box);
+    bool overlayCovers(int column, int row) const;
     Rgb backgroundRgb() const;
 
     sf::Font font;
@@ -162,6 +174,14 @@ class DisplayManager : public Manager {
     unsigned frame_stamp;
     std::vector<PixelBox> drawn;
     std::vector<unsigned> drawn_stamp;
+    // Characters on whole cells of an unshaken frame go to the cell shader's pending layer, which
+    // is drawn under the pending vertices; a cell that pending vertices touch (stamped with the
+    // layer's number) first has both drawn, so that it covers them. The shader is made with the
+    // window: its textures need a graphics context.
+    CellShader *p_cell_shader;
+    bool use_cell_shader;
+    mutable unsigned overlay_layer;
+    std::vector<unsigned> overlay_stamp;
     // What the frame being drawn and the last frame shown hold, cell by cell.
     CellGrid screen_drawing;
     CellGrid screen_shown;

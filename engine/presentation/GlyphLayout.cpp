@@ -100,6 +100,43 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
     return character_size;
 }
 
+GlyphLayout::Quad GlyphLayout::quadOf(const sf::Glyph &glyph) {
+    const float padding = static_cast<float>(QUAD_PADDING);
+    Quad quad;
+    quad.position = {glyph.bounds.left - padding, glyph.bounds.top - padding,
+                     glyph.bounds.left + glyph.bounds.width + padding,
+                     glyph.bounds.top + glyph.bounds.height + padding};
+    quad.texture = {static_cast<float>(glyph.textureRect.left) - padding,
+                    static_cast<float>(glyph.textureRect.top) - padding,
+                    static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + padding,
+                    static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + padding};
+    return quad;
+}
+
+bool GlyphLayout::place(const Quad &quad, float left, float top, Quad &placed) const {
+    float pen_left = left + pen_x;
+    float pen_top = top + pen_y;
+    Box whole = {pen_left + quad.position.left, pen_top + quad.position.top, pen_left + quad.position.right,
+                 pen_top + quad.position.bottom};
+    Box cut = {std::max(left, whole.left), std::max(top, whole.top), std::min(left + room_width, whole.right),
+               std::min(top + room_height, whole.bottom)};
+    if (!(cut.left < cut.right && cut.top < cut.bottom)) return false;
+    placed.position = cut;
+    placed.texture = quad.texture;
+    // A bold glyph's texture is wider than its quad: cut the texture by the same fraction.
+    if (cut.left != whole.left || cut.right != whole.right) {
+        float scale = (quad.texture.right - quad.texture.left) / (whole.right - whole.left);
+        placed.texture.left = quad.texture.left + (cut.left - whole.left) * scale;
+        placed.texture.right = quad.texture.right - (whole.right - cut.right) * scale;
+    }
+    if (cut.top != whole.top || cut.bottom != whole.bottom) {
+        float scale = (quad.texture.bottom - quad.texture.top) / (whole.bottom - whole.top);
+        placed.texture.top = quad.texture.top + (cut.top - whole.top) * scale;
+        placed.texture.bottom = quad.texture.bottom - (whole.bottom - cut.bottom) * scale;
+    }
+    return true;
+}
+
 unsigned GlyphLayout::getCharacterSize() const { return character_size; }
 
 GlyphLayout::Box GlyphLayout::cellBox(float view_x, float view_y) const {

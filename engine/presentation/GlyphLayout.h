@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Glyph.hpp>
 
 namespace zk {
 
@@ -14,7 +15,17 @@ class GlyphLayout {
         float left, top, right, bottom;
     };
 
+    // A glyph's quad and the corners of its texture, in pixels.
+    struct Quad {
+        Box position;
+        Box texture;
+    };
+
     GlyphLayout();
+
+    // The quad of a glyph relative to its pen as sf::Text draws it: a pixel wider than the glyph's
+    // box on every side, so that the glyph's edge is sampled whole.
+    static Quad quadOf(const sf::Glyph &glyph);
 
     // Lays glyphs of font out in cells of cell_width x cell_height pixels. The character size is
     // requested_size, made smaller until the union of the printable glyphs' quads (their boxes and
@@ -27,6 +38,10 @@ class GlyphLayout {
     // The pixels of the cell whose top-left corner is at view position (view_x, view_y): its edges
     // are those of the grid rounded to whole pixels, so neighbouring cells share them exactly.
     Box cellBox(float view_x, float view_y) const;
+    // Places quad (relative to its pen) in the cell whose box has its top-left pixel at (left, top),
+    // cut to the cell's room with the texture corners moved in proportion. Returns false when
+    // nothing of it is left.
+    bool place(const Quad &quad, float left, float top, Quad &placed) const;
     // The pen position (baseline left) of a glyph, relative to its cell box's top-left pixel.
     float getPenX() const;
     float getPenY() const;

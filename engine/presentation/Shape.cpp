@@ -5,19 +5,33 @@
 #include "LogManager.h"
 #include "WorldManager.h"
 
-#include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Transform.hpp>
 
 #include <algorithm>  // std::min
+#include <cmath>      // std::cos, std::sin
 
 namespace zk {
 
 namespace {
 
-// Every shape is drawn through this one polygon, reconfigured each time.
-sf::CircleShape &sharedPolygon() {
-    static sf::CircleShape polygon(0, 30);
-    return polygon;
+const int MOST_CORNERS = 10;
+
+// The corners of a regular polygon of n points and radius 1 as sf::CircleShape places them (from
+// the top, clockwise, around (1, 1)), worked out once for every point count a shape can have.
+const sf::Vector2f &unitCorner(int count, int index) {
+    static sf::Vector2f corners[MOST_CORNERS + 1][MOST_CORNERS];
+    static bool ready = false;
+    if (!ready) {
+        static const float pi = 3.141592654f;
+        for (int n = 3; n <= MOST_CORNERS; n++) {
+            for (int i = 0; i < n; i++) {
+                float angle = i * 2 * pi / n - pi / 2;
+                corners[n][i] = sf::Vector2f(std::cos(angle), std::sin(angle));
+            }
+        }
+        ready = true;
+    }
+    return corners[count][index];
 }
 
 // The cell's smaller side in whole pixels. Before the display has started its counts are 0, so the
@@ -97,46 +111,46 @@ int Shape::getPointCount() const {
 
 int Shape::draw(Vector world_pos) {
     LogManager &log = LogManager::getInstance();
-    // Asking for the window also puts the characters drawn so far under the shape.
-    sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
-    if (!p_window) {
+    DisplayManager &display = DisplayManager::getInstance();
+    if (!display.hasWindow()) {
         log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return -1;
     }
     if (type != CIRCLE && type != SQUARE && type != TRIANGLE) return 0;
     Vector pixel_pos = spacesToPixels(worldToView(world_pos));
 
-    sf::CircleShape &polygon = sharedPolygon();
     if (color != CUSTOM) colorToRGB(color, r, g, b);
-    polygon.setFillColor(sf::Color(r, g, b, opacity));
-    polygon.setPointCount(getPointCount());
+    // Radius, rotation and corner of the polygon's bounding square, as an sf::CircleShape would be
+    // given them.
     float s = size;
-    switch (type) {
-        case CIRCLE:
-            polygon.setRadius(s);
-            polygon.setRotation(0);
-            polygon.setPosition(pixel_pos.getX() - s / 2, pixel_pos.getY() - s / 2);
-            break;
-        case SQUARE: {
-            float font_scale = Config::getInstance().getFontScale();
-            if (!(font_scale > 0)) {
-                log.writeLog("Shape::draw(): Error! font_scale %.2f cannot size a square.", font_scale);
-                return -1;
-            }
-            polygon.setRadius(s / font_scale);
-            polygon.setRotation(45);
-            polygon.setPosition(pixel_pos.getX() + s / 2, pixel_pos.getY() - s / 1.75f);
-            break;
+    float radius = s / 2;
+    float rotation = 0;
+    float corner_x = pixel_pos.getX() - s / 2;
+    float corner_y = pixel_pos.getY() - s / 2;
+    if (type == CIRCLE) {
+        radius = s;
+    } else if (type == SQUARE) {
+        float font_scale = Config::getInstance().getFontScale();
+        if (!(font_scale > 0)) {
+            log.writeLog("Shape::draw(): Error! font_scale %.2f cannot size a square.", font_scale);
+            return -1;
         }
-        default:
-            polygon.setRadius(s / 2);
-            polygon.setRotation(0);
-            polygon.setPosition(pixel_pos.getX() - s / 2, pixel_pos.getY() - s / 2);
-            break;
+        radius = s / font_scale;
+        rotation = 45;
+        corner_x = pixel_pos.getX() + s / 2;
+        corner_y = pixel_pos.getY() - s / 1.75f;
+    }
+    int count = getPointCount();
+    sf::Transform transform;
+    transform.translate(corner_x, corner_y).rotate(rotation);
+    sf::Vector2f corners[MOST_CORNERS];
+    for (int i = 0; i < count; i++) {
+        const sf::Vector2f &unit = unitCorner(count, i);
+        corners[i] = transform.transformPoint(radius + unit.x * radius, radius + unit.y * radius);
     }
     log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel_pos.getX(), pixel_pos.getY());
-    p_window->draw(polygon);
-    DisplayManager::getInstance().markDrawn(polygon.getGlobalBounds());
+    // Batched with the characters, in drawing order: one draw call for the whole frame.
+    display.drawPolygon(corners, static_cast<size_t>(count), sf::Color(r, g, b, opacity));
     return 0;
 }
 

@@ -148,9 +148,11 @@ TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
             }
             sf::Image direct = screenshot();
             // The rasteriser adds a translation in another order than the batch does, so the last bit
-            // of a vertex position can differ: a few antialiased pixels then differ by one level.
+            // of a vertex position can differ, and the cell shader blends a glyph over its background
+            // in its own arithmetic: a few hundred antialiased pixels of a full screen then differ by a
+            // level or two, nothing more.
             EXPECT_LE(largestChannelDifference(batched, direct), 2) << scene.size() << " shake " << shake;
-            EXPECT_LE(differingPixels(batched, direct), 80) << scene.size() << " shake " << shake;
+            EXPECT_LE(differingPixels(batched, direct), 400) << scene.size() << " shake " << shake;
         }
     }
 }
@@ -215,6 +217,43 @@ TEST_F(DisplayWindow, BlankCellDrawnLaterErasesACharacter) {
     display().drawCh(zk::Vector(4, 4), ' ', zk::WHITE);
     EXPECT_EQ(0,
               countPixels(screenshot(), 0, 0, 1024, 768, [](sf::Color c) { return c != sf::Color::Black; }));
+}
+
+TEST_F(DisplayWindow, GridAndOffGridDrawingCoverInDrawingOrder) {
+    const sf::Color yellow = sf::Color::Yellow;
+    auto green = [](sf::Color c) { return c.g > 100 && c.r < 60 && c.b < 60; };
+    auto blue = [](sf::Color c) { return c.b > 100 && c.r < 60 && c.g < 60; };
+    auto disc = [&](zk::Vector where) {
+        zk::Shape shape;
+        shape.setColor(yellow.r, yellow.g, yellow.b);
+        shape.setSize(8);
+        ASSERT_EQ(0, shape.draw(where));
+    };
+    newFrame();
+    // A glyph half a cell right of (10, 5) covers the right part of cell 10 and the left part of
+    // cell 11; cell 11, drawn on the grid afterwards, covers it in turn.
+    display().drawCh(zk::Vector(10, 5), '#', zk::GREEN);
+    display().drawCh(zk::Vector(10.5f, 5), '#', zk::RED);
+    display().drawCh(zk::Vector(11, 5), '#', zk::BLUE);
+    // A disc under a blank grid cell, and another over a grid character.
+    disc(zk::Vector(20, 10));
+    display().drawCh(zk::Vector(20, 10), ' ', zk::WHITE);
+    display().drawCh(zk::Vector(30, 10), '#', zk::GREEN);
+    disc(zk::Vector(30, 10));
+    sf::Image image = screenshot();
+
+    // Cell 10 spans columns 128 to 140, cell 11 columns 141 to 153, rows 160 to 191.
+    EXPECT_GT(countPixels(image, 128, 160, 134, 192, green), 0);
+    EXPECT_GT(countPixels(image, 134, 160, 141, 192, reddish), 0);
+    EXPECT_EQ(0, countPixels(image, 134, 160, 141, 192, green));
+    EXPECT_EQ(0, countPixels(image, 141, 160, 154, 192, reddish));
+    EXPECT_GT(countPixels(image, 141, 160, 154, 192, blue), 0);
+    // Cell (20, 10) spans [256, 269) x [320, 352): the disc shows only outside it.
+    EXPECT_EQ(0, countPixels(image, 256, 320, 269, 352, is(yellow)));
+    EXPECT_GT(countPixels(image, 248, 312, 256, 336, is(yellow)), 0);
+    // The disc over cell (30, 10) has its centre at (388, 324).
+    EXPECT_EQ(yellow, image.getPixel(388, 324));
+    EXPECT_GT(countPixels(image, 384, 320, 397, 352, green), 0);
 }
 
 TEST_F(DisplayWindow, ShakeMovesCharactersButNotRectangles) {
