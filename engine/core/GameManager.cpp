@@ -9,6 +9,7 @@
 #include "LoopTimer.h"
 #include "NetworkManager.h"
 #include "PathManager.h"
+#include "Recorder.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
@@ -93,6 +94,7 @@ int GameManager::startUp() {
             "GameManager::startUp(): Warning! frame_time %d ms above %d ms: steps last at most %d ms.",
             frame_time, MAX_STEP_TIME, MAX_STEP_TIME);
     }
+    if (Recorder::getInstance().begin(config.getNetworking()) != 0) return -1;
 
     // What goes wrong while the managers start is also told on the terminal: a game that cannot
     // start must not look like one that ended normally.
@@ -151,19 +153,20 @@ int GameManager::startManagers() {
 }
 
 void GameManager::seedRandom() const {
+    Recorder &recorder = Recorder::getInstance();
     int seed = Config::getInstance().getRandomSeed();
-    if (seed == 0) {
-        seed = static_cast<int>(std::time(nullptr));
-        std::srand(static_cast<unsigned>(seed));
-    } else if (seed != -1) {
-        std::srand(static_cast<unsigned>(seed));
-    }
+    if (seed == 0) seed = static_cast<int>(std::time(nullptr));
+    // A recording must name its seed, and an unseeded generator starts as seed 1 does.
+    if (seed == -1 && recorder.isRecording()) seed = 1;
+    seed = recorder.useSeed(seed);
+    if (seed != -1 || recorder.isReplaying()) std::srand(static_cast<unsigned>(seed));
     LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
 }
 
 void GameManager::shutDown() {
     LogManager &log = LogManager::getInstance();
     game_over = true;
+    Recorder::getInstance().end();
 
     PathManager::getInstance().shutDown();
     log.writeLog(1, "Path manager stopped");
@@ -221,7 +224,10 @@ void GameManager::run() {
     InputManager &input = InputManager::getInstance();
     WorldManager &world = WorldManager::getInstance();
     PathManager &path = PathManager::getInstance();
+    Recorder &recorder = Recorder::getInstance();
     bool networking = Config::getInstance().getNetworking();
+    // Nobody watches a headless replay, and its course does not depend on time: it never sleeps.
+    bool paced = !(recorder.isReplaying() && Config::getInstance().getHeadless());
 
     Clock game_clock;
     LoopTimer timer(frame_time);
@@ -230,6 +236,10 @@ void GameManager::run() {
     step_count = 0;
 
     while (!game_over && !stopRequested()) {
+        if (recorder.replayOver(step_count)) {
+            log.writeLog(1, "GameManager::run(): every recorded step replayed.");
+            break;
+        }
         game_clock.delta();
         timer.startStep(monotonicMicros());
         display.swapBuffers();
@@ -241,9 +251,10 @@ void GameManager::run() {
         world.draw();
 
         path.cycle(timer.pathTime(monotonicMicros()));
+        recorder.endStep(step_count);
 
         int64_t now = monotonicMicros();
-        if (timer.sleepTarget(now) <= 0 && timer.isLate(now, step_count)) {
+        if (paced && timer.sleepTarget(now) <= 0 && timer.isLate(now, step_count)) {
             int late = timer.reportLate(now);
             if (late > 0) {
                 log.writeLog(
@@ -254,7 +265,7 @@ void GameManager::run() {
         }
         // An abnormal end (a kill, a crash) then loses at most this step's lines.
         log.flush();
-        if (timer.sleepTarget(now) > 0) sleepUntil(timer.getDeadline());
+        if (paced && timer.sleepTarget(now) > 0) sleepUntil(timer.getDeadline());
         timer.endStep(monotonicMicros());
         step_count = LoopTimer::nextStepCount(step_count);
     }

@@ -4,6 +4,7 @@
 #include "DisplayManager.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Recorder.h"
 #include "WorldManager.h"
 
 #include <SFML/Window.hpp>
@@ -27,6 +28,8 @@ int Pause::eventHandler(const Event *p_event) {
     const EventKeyboard *p_keyboard = dynamic_cast<const EventKeyboard *>(p_event);
     if (!p_keyboard || p_keyboard->getKey() != pause_key) return 1;
 
+    // The recorded run was paused here and resumed; a replay has nobody to wait for.
+    if (Recorder::getInstance().isReplaying()) return 1;
     log.writeLog(1, "Pause::eventHandler(): Game paused.");
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {

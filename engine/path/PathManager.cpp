@@ -6,6 +6,7 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "PathFind.h"
+#include "Recorder.h"
 
 #include <algorithm>  // std::find, std::remove, std::max, std::min
 
@@ -71,15 +72,25 @@ void PathManager::cycle(int path_time) {
     const int budget = std::max(min_cycle_time, path_time);
     Clock clock;
     auto elapsed = [&clock]() { return static_cast<int>(clock.split() / 1000); };
+    // A replay runs as many search turns as the recorded step did, however long they take now.
+    Recorder &recorder = Recorder::getInstance();
+    const int replay_turns =
+        recorder.isReplaying() ? recorder.getPathWork(GameManager::getInstance().getStepCount()) : -1;
+    int turns = 0;
+    auto spent = [&](bool reached) {
+        if (replay_turns >= 0) return turns >= replay_turns;
+        return reached ? elapsed() >= budget : elapsed() > budget;
+    };
 
     while (!path_finds.empty()) {
-        if (elapsed() >= budget) break;
+        if (spent(true)) break;
         // The handler of a finished search removes and deletes it, so the list is read afresh at
         // every turn and the search is never touched after its event.
         for (size_t i = 0; i < path_finds.size(); i++) {
             PathFind *p_path_find = path_finds[i];
             int status = p_path_find->cycleOnce();
             cycle_expansions++;
+            turns++;
             if (status == PATH_FOUND || status == PATH_NOT_FOUND) {
                 Object *p_o = p_path_find->getObject();
                 if (p_o) {
@@ -94,10 +105,11 @@ void PathManager::cycle(int path_time) {
                     path_finds.erase(path_finds.begin() + static_cast<long>(i));
                 }
             }
-            if (elapsed() > budget) break;
+            if (spent(false)) break;
         }
     }
-    if (elapsed() > budget) {
+    recorder.recordPathWork(turns);
+    if (replay_turns < 0 && elapsed() > budget) {
         LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", budget);
     }
 }

@@ -10,6 +10,7 @@
 #include <algorithm>  // std::min, std::max, std::fill
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
+#include <cstdio>     // std::fopen, std::fwrite
 #include <cstdlib>    // std::rand, std::getenv
 #include <locale>
 #include <utility>  // std::swap
@@ -288,7 +289,25 @@ void DisplayManager::releaseWindow() {
     use_cell_shader = false;
 }
 
+namespace {
+
+// Writes the screen text to the file named by "ZELKOR_SCREEN", when it is set.
+void writeScreenFile(const std::string &text) {
+    const char *path = std::getenv("ZELKOR_SCREEN");
+    if (!path || !*path) return;
+    std::FILE *p_file = std::fopen(path, "wb");
+    bool written = p_file && std::fwrite(text.data(), 1, text.size(), p_file) == text.size();
+    if (p_file && std::fclose(p_file) != 0) written = false;
+    if (!written) {
+        LogManager::getInstance().writeLog(
+            "DisplayManager::shutDown(): Error! cannot write the screen text to '%s'.", path);
+    }
+}
+
+}  // namespace
+
 void DisplayManager::shutDown() {
+    if (isStarted()) writeScreenFile(getScreenText());
     releaseWindow();
     Manager::shutDown();
     LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
@@ -607,29 +626,38 @@ const CellGrid &DisplayManager::getScreen() const { return screen_shown; }
 std::string DisplayManager::getScreenText() const { return screen_shown.text(); }
 
 int DisplayManager::swapBuffers() {
+    // Sets the next frame's shake offsets, counting the shake down.
+    auto next_shake = [this]() {
+        if (shake_duration > 0) {
+            // Offsets run s + 1, s - 1, ..., 1 - s for an amplitude s; long long keeps s + 1 from
+            // overflowing.
+            long long span_x = static_cast<long long>(shake_scale_x) + 1;
+            long long span_y = static_cast<long long>(shake_scale_y) + 1;
+            long long r_x = std::rand();
+            long long r_y = std::rand();
+            shake_x = static_cast<int>(span_x - 2 * (r_x % span_x));
+            shake_y = static_cast<int>(span_y - 2 * (r_y % span_y));
+            shake_duration = std::max(0, shake_duration - 1);
+        } else {
+            shake_x = 0;
+            shake_y = 0;
+        }
+    };
     if (isStarted()) {
         std::swap(screen_shown, screen_drawing);
         screen_drawing.clear(backgroundRgb());
     }
-    if (!drawingReady()) return -1;
+    if (!drawingReady()) {
+        // The shake draws from the random generator with or without a window, so that a headless
+        // replay of a windowed run sees the same numbers.
+        if (isStarted()) next_shake();
+        return -1;
+    }
     flushCells();
     p_window->display();
     p_window->clear(window_background_color);
     startFrame();
-
-    if (shake_duration > 0) {
-        // Offsets run s + 1, s - 1, ..., 1 - s for an amplitude s; long long keeps s + 1 from overflowing.
-        long long span_x = static_cast<long long>(shake_scale_x) + 1;
-        long long span_y = static_cast<long long>(shake_scale_y) + 1;
-        long long r_x = std::rand();
-        long long r_y = std::rand();
-        shake_x = static_cast<int>(span_x - 2 * (r_x % span_x));
-        shake_y = static_cast<int>(span_y - 2 * (r_y % span_y));
-        shake_duration = std::max(0, shake_duration - 1);
-    } else {
-        shake_x = 0;
-        shake_y = 0;
-    }
+    next_shake();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "EventMouse.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Recorder.h"
 
 #include <SFML/Window.hpp>
 
@@ -181,7 +182,33 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
     return keyboard;
 }
 
+void InputManager::deliver(const Event *p_event) const {
+    Recorder::getInstance().recordInput(p_event);
+    onEvent(p_event);
+}
+
+bool InputManager::drainWindow(sf::Window &window) const {
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type != sf::Event::Closed) continue;
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): Window close event. Setting game over.");
+        GameManager::getInstance().setGameOver(true);
+        return true;
+    }
+    return false;
+}
+
 void InputManager::getInput() const {
+    Recorder &recorder = Recorder::getInstance();
+    if (recorder.isReplaying()) {
+        // The recorded events stand in for the window's.
+        sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+        if (p_window && drainWindow(*p_window)) return;
+        recorder.replayStep(GameManager::getInstance().getStepCount(),
+                            [this](const Event *p_event) { onEvent(p_event); });
+        return;
+    }
     if (Config::getInstance().getHeadless()) return;
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {
@@ -203,14 +230,14 @@ void InputManager::getInput() const {
             case sf::Event::KeyReleased: {
                 EventKeyboard keyboard = toEventKeyboard(event.key);
                 keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
-                onEvent(&keyboard);
+                deliver(&keyboard);
                 break;
             }
             case sf::Event::MouseMoved: {
                 EventMouse mouse;
                 mouse.setMouseAction(MOVED);
                 mouse.setMousePosition(cellsOf(event.mouseMove.x, event.mouseMove.y));
-                onEvent(&mouse);
+                deliver(&mouse);
                 break;
             }
             case sf::Event::MouseButtonPressed: {
@@ -220,7 +247,7 @@ void InputManager::getInput() const {
                 // step is already up again when the queue is read.
                 mouse.setMouseButton(buttonOf(event.mouseButton.button));
                 mouse.setMousePosition(cellsOf(event.mouseButton.x, event.mouseButton.y));
-                onEvent(&mouse);
+                deliver(&mouse);
                 break;
             }
             default: break;
@@ -256,7 +283,7 @@ void InputManager::sendHeldButtons(const sf::Window &window) const {
     for (const auto &b : buttons) {
         if (!sf::Mouse::isButtonPressed(b.sfml)) continue;
         mouse.setMouseButton(b.button);
-        onEvent(&mouse);
+        deliver(&mouse);
     }
 }
 
@@ -266,7 +293,7 @@ void InputManager::sendHeldKeys() const {
         EventKeyboard keyboard;
         keyboard.setKey(held.key);
         keyboard.setKeyboardAction(KEY_DOWN);
-        onEvent(&keyboard);
+        deliver(&keyboard);
     }
 }
 

@@ -40,6 +40,11 @@ class InputManager : public Manager {
     InputManager(const InputManager &) = delete;
     InputManager &operator=(const InputManager &) = delete;
 
+    // Sends an event to the registered objects; every keyboard and mouse event goes out here.
+    void deliver(const Event *p_event) const;
+    // Drains the window during a replay, which reads no input from it; only closing it counts.
+    // Returns true when the window was closed.
+    bool drainWindow(sf::Window &window) const;
     void sendHeldButtons(const sf::Window &window) const;
     void sendHeldKeys() const;
 };

@@ -87,8 +87,9 @@ class GameWindowTest : public ::testing::Test {
         }
     }
 
-    void launch() {
-        std::vector<std::string> env_text = {"ZELKOR_CONFIG=zk-config.txt"};
+    // Starts the game in the test's folder with the given ZELKOR_ settings (none else are passed on).
+    void launch(const std::vector<std::string> &settings = {"ZELKOR_CONFIG=zk-config.txt"}) {
+        std::vector<std::string> env_text = settings;
         // The OpenGL driver is unloaded when the game closes its window, and the leak checker of a
         // sanitizer build then cannot tell the driver's leaks from the game's; the headless game
         // tests check the game's own memory.
@@ -173,6 +174,25 @@ class GameWindowTest : public ::testing::Test {
             pause(20);
         }
         return -1;
+    }
+
+    // Polls screenshots until pick finds at least least pixels in region; false after a generous wait.
+    bool waitForPixels(const std::string &name, Region region, const Pick &pick, int least) {
+        for (int i = 0; i < 100; i++) {
+            if (countIn(shot(name), region, pick) >= least) return true;
+            pause(200);
+        }
+        return false;
+    }
+
+    // Replays a recording headless (in the same folder) and returns the screen text it ended with.
+    std::string replayHeadless(const std::string &recording, const std::string &screen) {
+        launch({"ZELKOR_CONFIG=headless-config.txt", "ZELKOR_REPLAY=" + recording, "ZELKOR_SCREEN=" + screen,
+                "ZELKOR_LOG=" + screen + ".log"});
+        int status = waitExit(std::chrono::seconds(120));
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "replay of " << recording;
+        return zktest::readFile(folder + "/" + screen);
     }
 
     std::string folder;
@@ -273,4 +293,73 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     EXPECT_TRUE(zktest::contains(log, "ResourceManager::loadSprite(): Sprite 'gameover' loaded."));
     // The clicked arrow asked for collision events, which the world refuses with its log line.
     EXPECT_TRUE(zktest::contains(log, "WorldManager::isValid(): Event zk-collision handled automatically."));
+}
+
+// A session played in the window and recorded replays headless to the very screen the window
+// showed last: once ended by a termination signal in the middle of play, once by Q and Q.
+TEST_F(GameWindowTest, RecordedSessionsReplayHeadlessToTheSameScreen) {
+    zktest::writeFile(folder + "/headless-config.txt", "headless:true,\n");
+    const Region whole{0, 0, 1024, 768};
+    const Region middle{100, 200, 924, 568};
+    const Region top_rows{0, 0, 1024, 96};
+
+    // Start, P, walking, clicks, then SIGTERM while the saucers fly.
+    launch({"ZELKOR_CONFIG=zk-config.txt", "ZELKOR_RECORD=killed.zkrec", "ZELKOR_SCREEN=killed-window.txt"});
+    ASSERT_TRUE(findWindow()) << "no game window";
+    pointAt(700, 500);
+    ASSERT_TRUE(waitForPixels("rec-start", middle, yellow, 500)) << "the start screen";
+    xdotool("key p");
+    ASSERT_TRUE(waitForPixels("rec-maze", whole, green, 20000)) << "the maze";
+    xdotool("keydown d");
+    pause(800);
+    xdotool("keyup d");
+    pointAt(600, 400);
+    xdotool("click 1");
+    pause(300);
+    pointAt(300, 500);
+    xdotool("click 3");
+    pause(300);
+    kill(pid, SIGTERM);
+    int status = waitExit(std::chrono::seconds(60));
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the game did not end on SIGTERM";
+    EXPECT_EQ(SIGTERM, WEXITSTATUS(status));
+
+    std::string window_screen = zktest::readFile(folder + "/killed-window.txt");
+    ASSERT_FALSE(window_screen.empty());
+    EXPECT_NE(std::string::npos, window_screen.find("############")) << "the maze is on the last screen";
+    EXPECT_NE(std::string::npos, window_screen.find("| Health ")) << "the last screen is in play";
+    EXPECT_EQ(window_screen, replayHeadless("killed.zkrec", "killed-replay-1.txt"));
+    EXPECT_EQ(window_screen, replayHeadless("killed.zkrec", "killed-replay-2.txt"));
+    std::string recording = zktest::readFile(folder + "/killed.zkrec");
+    EXPECT_NE(std::string::npos, recording.find("key P pressed"));
+    EXPECT_NE(std::string::npos, recording.find("mouse clicked left"));
+
+    // Start, P, walking, then Q for the game-over screen and Q on the start screen again.
+    launch({"ZELKOR_CONFIG=zk-config.txt", "ZELKOR_RECORD=quit.zkrec", "ZELKOR_SCREEN=quit-window.txt"});
+    ASSERT_TRUE(findWindow()) << "no game window";
+    pointAt(700, 500);
+    ASSERT_TRUE(waitForPixels("rec-start-2", middle, yellow, 500));
+    xdotool("key p");
+    ASSERT_TRUE(waitForPixels("rec-maze-2", whole, green, 20000));
+    xdotool("keydown d");
+    pause(500);
+    xdotool("keyup d");
+    xdotool("key q");
+    ASSERT_TRUE(waitForPixels("rec-gameover", middle, red, 500)) << "the game-over screen";
+    bool start_again = false;
+    for (int i = 0; i < 100 && !start_again; i++) {
+        sf::Image again = shot("rec-start-again");
+        start_again = countIn(again, middle, yellow) > 500 && countIn(again, top_rows, blue) == 0;
+        if (!start_again) pause(200);
+    }
+    ASSERT_TRUE(start_again) << "the start screen came back";
+    xdotool("key q");
+    status = waitExit(std::chrono::seconds(60));
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the game did not end on Q";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+
+    window_screen = zktest::readFile(folder + "/quit-window.txt");
+    ASSERT_FALSE(window_screen.empty());
+    EXPECT_EQ(window_screen, replayHeadless("quit.zkrec", "quit-replay-1.txt"));
+    EXPECT_EQ(window_screen, replayHeadless("quit.zkrec", "quit-replay-2.txt"));
 }

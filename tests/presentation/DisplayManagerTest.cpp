@@ -143,6 +143,19 @@ TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
     EXPECT_EQ(0, display.shake(0, 0, 0));
 }
 
+// A shake takes two random numbers per frame with or without a window, so that a run replayed
+// headless draws the same numbers as the windowed run it was recorded from.
+TEST_F(HeadlessDisplay, ShakeDrawsTheSameRandomNumbersHeadless) {
+    ASSERT_EQ(0, display.startUp());
+    ASSERT_EQ(0, display.shake(3, 3, 2));
+    std::srand(99);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(-1, display.swapBuffers());
+    int next = std::rand();
+    std::srand(99);
+    for (int i = 0; i < 4; i++) std::rand();
+    EXPECT_EQ(std::rand(), next) << "two frames of shake, two numbers each; none once it is over";
+}
+
 TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
     struct Case {
         const char *config;

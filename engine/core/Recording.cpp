@@ -1,0 +1,135 @@
+#include "Recording.h"
+
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+
+#include <algorithm>  // std::lower_bound
+#include <climits>
+#include <cstdlib>  // std::strtoll
+
+namespace zk {
+
+namespace {
+
+// Key names by value, from SPACE (0) to BACKSPACE (72).
+const char *const KEY_NAMES[] = {
+    "SPACE",       "RETURN",
+    "ESCAPE",      "TAB",
+    "LEFTARROW",   "RIGHTARROW",
+    "UPARROW",     "DOWNARROW",
+    "PAUSE",       "MINUS",
+    "PLUS",        "TILDE",
+    "PERIOD",      "COMMA",
+    "SLASH",       "EQUAL",
+    "BACKSLASH",   "MULTIPLY",
+    "QUOTE",       "SEMICOLON",
+    "LEFTCONTROL", "RIGHTCONTROL",
+    "LEFTSHIFT",   "RIGHTSHIFT",
+    "F1",          "F2",
+    "F3",          "F4",
+    "F5",          "F6",
+    "F7",          "F8",
+    "F9",          "F10",
+    "F11",         "F12",
+    "A",           "B",
+    "C",           "D",
+    "E",           "F",
+    "G",           "H",
+    "I",           "J",
+    "K",           "L",
+    "M",           "N",
+    "O",           "P",
+    "Q",           "R",
+    "S",           "T",
+    "U",           "V",
+    "W",           "X",
+    "Y",           "Z",
+    "NUM1",        "NUM2",
+    "NUM3",        "NUM4",
+    "NUM5",        "NUM6",
+    "NUM7",        "NUM8",
+    "NUM9",        "NUM0",
+    "BACKSPACE",
+};
+const int KEY_NAME_COUNT = static_cast<int>(sizeof KEY_NAMES / sizeof KEY_NAMES[0]);
+
+}  // namespace
+
+bool Recording::Input::operator==(const Input &other) const {
+    if (is_mouse != other.is_mouse) return false;
+    if (!is_mouse) return key == other.key && keyboard_action == other.keyboard_action;
+    return mouse_action == other.mouse_action && mouse_button == other.mouse_button && x == other.x &&
+           y == other.y;
+}
+
+bool Recording::Step::operator==(const Step &other) const {
+    return step == other.step && inputs == other.inputs && path_work == other.path_work;
+}
+
+Recording::Recording() : seed(0), end(0) {}
+
+int Recording::getSeed() const { return seed; }
+
+void Recording::setSeed(int new_seed) { seed = new_seed; }
+
+int Recording::getEnd() const { return end; }
+
+void Recording::setEnd(int new_end) { end = new_end; }
+
+const std::vector<Recording::Step> &Recording::getSteps() const { return steps; }
+
+int Recording::addStep(const Step &step) {
+    if (!steps.empty() && step.step <= steps.back().step) return -1;
+    steps.push_back(step);
+    return 0;
+}
+
+const Recording::Step *Recording::findStep(int step) const {
+    auto it = std::lower_bound(steps.begin(), steps.end(), step,
+                               [](const Step &s, int number) { return s.step < number; });
+    return (it != steps.end() && it->step == step) ? &*it : nullptr;
+}
+
+bool Recording::inputOf(const Event *p_event, Input &input) {
+    input = Input();
+    if (auto p_keyboard = dynamic_cast<const EventKeyboard *>(p_event)) {
+        input.key = p_keyboard->getKey();
+        input.keyboard_action = p_keyboard->getKeyboardAction();
+        return true;
+    }
+    if (auto p_mouse = dynamic_cast<const EventMouse *>(p_event)) {
+        input.is_mouse = true;
+        input.mouse_action = p_mouse->getMouseAction();
+        input.mouse_button = p_mouse->getMouseButton();
+        input.x = p_mouse->getMousePosition().getX();
+        input.y = p_mouse->getMousePosition().getY();
+        return true;
+    }
+    return false;
+}
+
+std::string Recording::keyName(int key) {
+    if (key >= 0 && key < KEY_NAME_COUNT) return KEY_NAMES[key];
+    return std::to_string(key);
+}
+
+bool Recording::keyOf(const std::string &name, int &key) {
+    for (int i = 0; i < KEY_NAME_COUNT; i++) {
+        if (name == KEY_NAMES[i]) {
+            key = i;
+            return true;
+        }
+    }
+    // Keys without a name are written as their number: an optional minus and digits, nothing else.
+    size_t digits = (!name.empty() && name[0] == '-') ? 1 : 0;
+    if (digits == name.size() || name.size() > 12) return false;
+    for (size_t i = digits; i < name.size(); i++) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    long long value = std::strtoll(name.c_str(), nullptr, 10);
+    if (value < INT_MIN || value > INT_MAX) return false;
+    key = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace zk

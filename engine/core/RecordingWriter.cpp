@@ -1,0 +1,110 @@
+#include "RecordingWriter.h"
+
+#include "LogManager.h"
+
+#include <cstdlib>  // std::strtof
+
+namespace zk {
+
+namespace {
+
+const char *const KEYBOARD_ACTIONS[] = {"pressed", "released", "down"};
+const char *const MOUSE_ACTIONS[] = {"clicked", "pressed", "moved"};
+const char *const MOUSE_BUTTONS[] = {"left", "right", "middle"};
+
+// The shortest decimal text that reads back as exactly f, so that a replay puts the pointer in the
+// very same place.
+std::string floatText(float f) {
+    char buffer[64];
+    for (int digits = 1; digits <= 9; digits++) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buffer, nullptr) == f) break;
+    }
+    return buffer;
+}
+
+std::string nameOf(int value, const char *const *names, int count) {
+    // Values this version has no name for are kept as numbers, which the reader takes back.
+    return (value >= 0 && value < count) ? names[value] : std::to_string(value);
+}
+
+}  // namespace
+
+RecordingWriter::RecordingWriter() : p_file(nullptr) {}
+
+RecordingWriter::~RecordingWriter() {
+    if (p_file) std::fclose(p_file);
+}
+
+int RecordingWriter::open(const std::string &new_path) {
+    if (p_file) std::fclose(p_file);
+    path = new_path;
+    p_file = std::fopen(path.c_str(), "w");
+    if (!p_file) {
+        LogManager::getInstance().writeLog("RecordingWriter::open(): Error! cannot write recording '%s'.",
+                                           path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+bool RecordingWriter::isOpen() const { return p_file != nullptr; }
+
+int RecordingWriter::writeLine(const std::string &line) {
+    if (!p_file) return -1;
+    if (std::fputs(line.c_str(), p_file) < 0 || std::fputc('\n', p_file) == EOF || std::fflush(p_file) != 0) {
+        LogManager::getInstance().writeLog("RecordingWriter::writeLine(): Error! cannot write to '%s'.",
+                                           path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int RecordingWriter::writeStart(int seed) {
+    if (writeLine("zelkor-recording " + std::to_string(Recording::VERSION)) != 0) return -1;
+    return writeLine("seed " + std::to_string(seed));
+}
+
+int RecordingWriter::writeStep(const Recording::Step &step) {
+    if (step.inputs.empty() && step.path_work == 0) return p_file ? 0 : -1;
+    return writeLine(stepLine(step));
+}
+
+int RecordingWriter::writeEnd(int end) {
+    int result = writeLine("end " + std::to_string(end));
+    if (p_file) std::fclose(p_file);
+    p_file = nullptr;
+    return result;
+}
+
+std::string RecordingWriter::stepLine(const Recording::Step &step) {
+    std::string line = std::to_string(step.step);
+    const char *separator = " ";
+    for (const Recording::Input &input : step.inputs) {
+        line += separator;
+        separator = "; ";
+        if (input.is_mouse) {
+            std::string button =
+                input.mouse_button == -1 ? "none" : nameOf(input.mouse_button, MOUSE_BUTTONS, 3);
+            line += "mouse " + nameOf(input.mouse_action, MOUSE_ACTIONS, 3) + " " + button + " " +
+                    floatText(input.x) + " " + floatText(input.y);
+        } else {
+            line += "key " + Recording::keyName(input.key) + " " +
+                    nameOf(input.keyboard_action, KEYBOARD_ACTIONS, 3);
+        }
+    }
+    if (step.path_work != 0) line += separator + std::string("path ") + std::to_string(step.path_work);
+    return line;
+}
+
+std::string RecordingWriter::textOf(const Recording &recording) {
+    std::string text = "zelkor-recording " + std::to_string(Recording::VERSION) + "\n";
+    text += "seed " + std::to_string(recording.getSeed()) + "\n";
+    for (const Recording::Step &step : recording.getSteps()) {
+        if (!step.inputs.empty() || step.path_work != 0) text += stepLine(step) + "\n";
+    }
+    text += "end " + std::to_string(recording.getEnd()) + "\n";
+    return text;
+}
+
+}  // namespace zk
