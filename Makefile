@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan run test test-fast bench fuzz clean format
+.PHONY: all deps build build-asan run play-terminal test test-fast bench fuzz clean format
 
 all: build
 
@@ -23,6 +23,12 @@ build-asan: deps
 
 run: build
 	./$(BUILD)/zelkor
+
+# The game in the current terminal: the usual configuration with the terminal backend put first
+# (the first value of a key wins).
+play-terminal: build
+	{ echo 'display_backend:terminal,'; cat zk-config.txt; } > $(BUILD)/zk-config-terminal.txt
+	ZELKOR_CONFIG=$(BUILD)/zk-config-terminal.txt ./$(BUILD)/zelkor
 
 # The whole suite, once in the normal build and once under AddressSanitizer and UBSan.
 test: build build-asan

@@ -2,7 +2,9 @@
 
 #include "DisplayManager.h"
 #include "GameManager.h"
+#include "InputManager.h"
 #include "LogManager.h"
+#include "TerminalInput.h"
 
 #include <SFML/Window.hpp>
 
@@ -26,6 +28,12 @@ int Pause::eventHandler(const Event *p_event) {
     if (!p_keyboard || p_keyboard->getKey() != pause_key) return 1;
 
     log.writeLog(1, "Pause::eventHandler(): Game paused.");
+    if (TerminalInput *p_terminal = InputManager::getInstance().getTerminal()) {
+        // A stop signal or a gone terminal also ends the pause, so that the game can end.
+        p_terminal->waitForKey([] { return stopPending(); });
+        log.writeLog(1, "Pause::eventHandler(): Game resumed.");
+        return 1;
+    }
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {
         log.writeLog(

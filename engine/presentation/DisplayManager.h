@@ -15,6 +15,8 @@
 namespace zk {
 
 class Frame;
+class TerminalDisplay;
+class TerminalSession;
 
 // Width and height of one character cell in pixels. Only meaningful after the display started
 // (before, they divide 0 by 0).
@@ -82,6 +84,13 @@ class DisplayManager : public Manager {
     // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(sf::FloatRect pixels);
 
+    // Whether frames go to the terminal (display_backend terminal) instead of a window.
+    bool isTerminal() const;
+    // Puts ch in the colour fg, blended over the cell's background by opacity, into the cell nearest
+    // world_pos of the frame being drawn: how a terminal shows what has no character of its own
+    // (shapes, particles). Returns 0, or -1 when not started.
+    int drawCell(Vector world_pos, char32_t ch, Rgb fg, unsigned char opacity = 255);
+
     // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
     // the cell nearest its position, later drawing covering earlier. Empty before start-up.
     const CellGrid &getScreen() const;
@@ -117,6 +126,10 @@ class DisplayManager : public Manager {
     void drawCellAlone(const PixelBox &cell, char ch, sf::Color color);
     void flushCells() const;
     void recordCell(Vector world_pos, char32_t ch, Rgb fg);
+    Cell *drawingCellAt(Vector world_pos);
+    int startTerminal();
+    void releaseTerminal();
+    void presentInTerminal();
     Rgb backgroundRgb() const;
 
     sf::Font font;
@@ -159,6 +172,9 @@ class DisplayManager : public Manager {
     // What the frame being drawn and the last frame shown hold, cell by cell.
     CellGrid screen_drawing;
     CellGrid screen_shown;
+    // In a terminal: its raw mode and screen modes, and what writes the frames; null otherwise.
+    TerminalSession *p_session;
+    TerminalDisplay *p_terminal;
 };
 
 }  // namespace zk

@@ -5,8 +5,11 @@
 #include "EventMouse.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "TerminalInput.h"
 
 #include <SFML/Window.hpp>
+
+#include <unistd.h>  // STDIN_FILENO
 
 namespace zk {
 
@@ -119,7 +122,7 @@ Vector cellsOf(int pixel_x, int pixel_y) {
 
 }  // namespace
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() : p_terminal(nullptr) { setType("InputManager"); }
 
 InputManager &InputManager::getInstance() {
     static InputManager input_manager;
@@ -144,6 +147,14 @@ int InputManager::startUp() {
             "InputManager::startUp(): Error starting InputManager. DisplayManager must be started first.");
         return -1;
     }
+    if (Config::getInstance().usesTerminal()) {
+        delete p_terminal;
+        p_terminal = new TerminalInput(STDIN_FILENO, Config::getInstance().getKeyReleaseTime());
+        Manager::startUp();
+        log.writeLog(1, "InputManager::startUp(): reading keys and mouse from the terminal.");
+        log.writeLog(5, "InputManager::startUp(): successfully started.");
+        return 0;
+    }
     if (sf::RenderWindow *p_window = display.getWindow()) {
         // One KeyPressed per press: held keys are reported by polling instead.
         p_window->setKeyRepeatEnabled(false);
@@ -160,6 +171,8 @@ int InputManager::startUp() {
 
 void InputManager::shutDown() {
     LogManager &log = LogManager::getInstance();
+    delete p_terminal;
+    p_terminal = nullptr;
     if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
         p_window->setKeyRepeatEnabled(true);
         log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -183,6 +196,10 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
 
 void InputManager::getInput() const {
     if (Config::getInstance().getHeadless()) return;
+    if (p_terminal) {
+        getTerminalInput();
+        return;
+    }
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {
         LogManager::getInstance().writeLog(
@@ -228,6 +245,18 @@ void InputManager::getInput() const {
     }
     sendHeldButtons(*p_window);
     sendHeldKeys();
+}
+
+TerminalInput *InputManager::getTerminal() const { return p_terminal; }
+
+void InputManager::getTerminalInput() const {
+    bool gone = p_terminal->poll([this](const Event *p_event) { onEvent(p_event); }) < 0;
+    // Nobody is left to play or to quit: end the game as the window's close button does.
+    if (gone && !GameManager::getInstance().getGameOver()) {
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): Terminal input ended. Setting game over.");
+        GameManager::getInstance().setGameOver(true);
+    }
 }
 
 void InputManager::sendHeldButtons(const sf::Window &window) const {

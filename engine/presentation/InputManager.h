@@ -9,6 +9,8 @@
 
 namespace zk {
 
+class TerminalInput;
+
 // Turns the window's keyboard and mouse activity into events, once per game-loop step.
 class InputManager : public Manager {
   public:
@@ -30,6 +32,9 @@ class InputManager : public Manager {
     // name get their SFML code + 97.
     EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
+    // The terminal's keyboard and mouse when display_backend is terminal, else null.
+    TerminalInput *getTerminal() const;
+
   private:
     InputManager();
     InputManager(const InputManager &) = delete;
@@ -37,6 +42,9 @@ class InputManager : public Manager {
 
     void sendHeldButtons(const sf::Window &window) const;
     void sendHeldKeys() const;
+    void getTerminalInput() const;
+
+    TerminalInput *p_terminal;
 };
 
 }  // namespace zk

@@ -97,8 +97,10 @@ int Shape::getPointCount() const {
 
 int Shape::draw(Vector world_pos) {
     LogManager &log = LogManager::getInstance();
+    DisplayManager &display = DisplayManager::getInstance();
+    if (display.isTerminal()) return drawAsCell(world_pos);
     // Asking for the window also puts the characters drawn so far under the shape.
-    sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow *p_window = display.getWindow();
     if (!p_window) {
         log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return -1;
@@ -138,6 +140,19 @@ int Shape::draw(Vector world_pos) {
     p_window->draw(polygon);
     DisplayManager::getInstance().markDrawn(polygon.getGlobalBounds());
     return 0;
+}
+
+int Shape::drawAsCell(Vector world_pos) {
+    // A terminal has no pixels: the shape becomes one character of its figure at its cell.
+    char32_t ch;
+    switch (type) {
+        case CIRCLE: ch = U'o'; break;
+        case SQUARE: ch = U'#'; break;
+        case TRIANGLE: ch = U'^'; break;
+        default: return 0;
+    }
+    if (color != CUSTOM) colorToRGB(color, r, g, b);
+    return DisplayManager::getInstance().drawCell(world_pos, ch, Rgb{r, g, b}, opacity);
 }
 
 std::string toString(const Shape &shape) {
