@@ -28,7 +28,7 @@ class Event;
 // are ignored.
 class Recording {
   public:
-    static const int VERSION = 1;
+    static constexpr int VERSION = 1;
 
     // One keyboard or mouse event as the input manager delivered it.
     struct Input {

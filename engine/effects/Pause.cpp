@@ -3,6 +3,7 @@
 #include "CellGrid.h"
 #include "DisplayManager.h"
 #include "GameManager.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
 #include "WorldManager.h"
@@ -41,10 +42,17 @@ int Pause::eventHandler(const Event *p_event) {
     // Everything but a key press is dropped while paused, the close button included. A stop signal
     // ends the pause too, so that the loop can end the game.
     bool resumed = false;
+    // The pause key is still down: until it is released, presses of it are the keyboard's auto-repeat
+    // (a slow step can hold a tap past the repeat delay), not a player asking to resume.
+    bool pause_key_held = true;
     while (!resumed) {
         sf::Event event;
         while (p_window->pollEvent(event)) {
-            if (event.type != sf::Event::KeyPressed) continue;
+            bool key_event = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+            bool is_pause_key =
+                key_event && InputManager::getInstance().toEventKeyboard(event.key).getKey() == pause_key;
+            if (event.type == sf::Event::KeyReleased && is_pause_key) pause_key_held = false;
+            if (event.type != sf::Event::KeyPressed || (is_pause_key && pause_key_held)) continue;
             log.writeLog(10, "Pause::eventHandler(): Keypress (%d)", static_cast<int>(event.key.code));
             resumed = true;
         }

@@ -16,7 +16,7 @@ class Object;
 class BlockedCells {
   public:
     // Largest rectangle side that fill handles.
-    static const int MAX_SIDE = 16;
+    static constexpr int MAX_SIDE = 16;
 
     // Sets bit (y - y0) * MAX_SIDE + (x - x0) of bits for every blocked cell of the width x height
     // cells from (x0, y0), and clears the others. A null object blocks nothing; a rectangle larger

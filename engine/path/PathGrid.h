@@ -20,7 +20,7 @@ class Object;
 class PathGrid {
   public:
     // Side of a block, in cells.
-    static const int BLOCK_SIDE = BlockedCells::MAX_SIDE;
+    static constexpr int BLOCK_SIDE = BlockedCells::MAX_SIDE;
 
     PathGrid();
     ~PathGrid();

@@ -15,7 +15,7 @@ class PathFind;
 class PathManager : public Manager {
   public:
     // The default ceiling on the node memory of all searches together, in bytes.
-    static const std::size_t DEFAULT_MAX_NODE_MEMORY = std::size_t(64) << 20;
+    static constexpr std::size_t DEFAULT_MAX_NODE_MEMORY = std::size_t(64) << 20;
 
     static PathManager &getInstance();
     ~PathManager() override;
