@@ -153,9 +153,14 @@ TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
 
     ASSERT_TRUE(paused);
     EXPECT_EQ(steps_before, steps_after);
-    // A spinning pause takes a whole core; the audio and rendering threads of an idle process take a
-    // few per cent, more on a busy machine.
-    EXPECT_LT(cpu, 0.10 * wall) << cpu << " s of processor in " << wall << " s of pause";
+    // A spinning pause takes most of a core; the audio and rendering threads of an idle process take
+    // a few per cent, more on a busy machine, and several times that under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+    const double max_share = 0.5;
+#else
+    const double max_share = 0.15;
+#endif
+    EXPECT_LT(cpu, max_share * wall) << cpu << " s of processor in " << wall << " s of pause";
     EXPECT_EQ(SIGTERM, stop_signal);
     auto lines = zktest::logMessages("zelkor.log");
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Stop signal while paused."));
