@@ -120,15 +120,19 @@ bool Recording::keyOf(const std::string &name, int &key) {
             return true;
         }
     }
-    // Keys without a name are written as their number: an optional minus and digits, nothing else.
-    size_t digits = (!name.empty() && name[0] == '-') ? 1 : 0;
-    if (digits == name.size() || name.size() > 12) return false;
-    for (size_t i = digits; i < name.size(); i++) {
-        if (name[i] < '0' || name[i] > '9') return false;
+    // Keys without a name are written as their number.
+    return intOf(name, key);
+}
+
+bool Recording::intOf(const std::string &word, int &value) {
+    size_t first = (!word.empty() && word[0] == '-') ? 1 : 0;
+    if (first == word.size() || word.size() > 12) return false;
+    for (size_t i = first; i < word.size(); i++) {
+        if (word[i] < '0' || word[i] > '9') return false;
     }
-    long long value = std::strtoll(name.c_str(), nullptr, 10);
-    if (value < INT_MIN || value > INT_MAX) return false;
-    key = static_cast<int>(value);
+    long long n = std::strtoll(word.c_str(), nullptr, 10);
+    if (n < INT_MIN || n > INT_MAX) return false;
+    value = static_cast<int>(n);
     return true;
 }
 

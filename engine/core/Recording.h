@@ -68,6 +68,9 @@ class Recording {
     static std::string keyName(int key);
     // The key named name (or numbered); false when there is none.
     static bool keyOf(const std::string &name, int &key);
+    // Reads a whole word of decimal digits, with an optional minus, that fits an int. Returns false
+    // (value untouched) for anything else.
+    static bool intOf(const std::string &word, int &value);
 
   private:
     int seed;

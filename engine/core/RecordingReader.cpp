@@ -25,20 +25,8 @@ std::vector<std::string> wordsOf(const std::string &text) {
     return words;
 }
 
-// A whole word of decimal digits (with an optional minus) that fits an int.
-bool intOf(const std::string &word, int &value) {
-    size_t first = (!word.empty() && word[0] == '-') ? 1 : 0;
-    if (first == word.size() || word.size() > 12) return false;
-    for (size_t i = first; i < word.size(); i++) {
-        if (word[i] < '0' || word[i] > '9') return false;
-    }
-    long long n = std::strtoll(word.c_str(), nullptr, 10);
-    if (n < INT_MIN || n > INT_MAX) return false;
-    value = static_cast<int>(n);
-    return true;
-}
 
-bool countOf(const std::string &word, int &value) { return intOf(word, value) && value >= 0; }
+bool countOf(const std::string &word, int &value) { return Recording::intOf(word, value) && value >= 0; }
 
 bool floatOf(const std::string &word, float &value) {
     if (word.empty()) return false;
@@ -56,7 +44,7 @@ bool valueOf(const std::string &word, const std::vector<std::string> &names, int
             return true;
         }
     }
-    return intOf(word, value);
+    return Recording::intOf(word, value);
 }
 
 const std::vector<std::string> KEYBOARD_ACTIONS = {"pressed", "released", "down"};
@@ -178,14 +166,14 @@ int RecordingReader::read(const std::string &text, Recording &recording, std::st
                             std::to_string(Recording::VERSION) + "', not '" + line + "'");
             }
             int version = 0;
-            if (!intOf(words[1], version) || version != Recording::VERSION) {
+            if (!Recording::intOf(words[1], version) || version != Recording::VERSION) {
                 return fail("version '" + words[1] + "' cannot be read (this engine reads version " +
                             std::to_string(Recording::VERSION) + ")");
             }
             expect = SEED;
         } else if (expect == SEED) {
             int seed = 0;
-            if (words.size() != 2 || words[0] != "seed" || !intOf(words[1], seed))
+            if (words.size() != 2 || words[0] != "seed" || !Recording::intOf(words[1], seed))
                 return fail("expected 'seed N', not '" + line + "'");
             result.setSeed(seed);
             expect = STEPS;
