@@ -20,7 +20,9 @@ class PathManagerTest : public zktest::PathTest {
     }
     // A search that takes far longer than any test's budget: a goal walled in, in a wide world.
     static Traveller *longSearch() {
-        world().setBoundary(zk::Box(zk::Vector(0, 0), 300, 200));
+        // The goal is walled in, so the search covers the whole world: large enough to outlast
+        // several cycles however fast the search gets.
+        world().setBoundary(zk::Box(zk::Vector(0, 0), 1000, 1000));
         zktest::buildWalls(
             {"", "", "", "", "", "", "", "", "", "", "          ###", "          # #", "          ###"});
         Traveller *p_t = new Traveller(zk::Vector(1, 1));
