@@ -6,22 +6,26 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan run test test-fast bench fuzz clean format
+.PHONY: all deps configure build build-asan run test test-fast bench fuzz clean format
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs: the engine and the game, not the tests and benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zelkor
 	./$(BUILD)/zelkor
 
 # The whole suite, once in the normal build and once under AddressSanitizer and UBSan.

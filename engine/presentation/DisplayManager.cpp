@@ -2,6 +2,7 @@
 
 #include "CellShader.h"
 #include "Config.h"
+#include "FontLookup.h"
 #include "Frame.h"
 #include "LogManager.h"
 #include "WorldManager.h"
@@ -195,11 +196,7 @@ int DisplayManager::startUp() {
     p_window->setMouseCursorVisible(config.getShowMouse());
     p_window->setVerticalSyncEnabled(true);
 
-    if (!font.loadFromFile(config.getFontFile())) {
-        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
-                     config.getFontFile().c_str());
-        return -1;
-    }
+    if (loadFont(config.getFontFile()) != 0) return -1;
     p_rectangle = new sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     p_text = new sf::Text();
     p_text->setFont(font);
@@ -233,6 +230,25 @@ int DisplayManager::startUp() {
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+    return 0;
+}
+
+int DisplayManager::loadFont(const std::string &name) {
+    LogManager &log = LogManager::getInstance();
+    std::vector<std::string> places = fontFilePlaces(name, programFolder(), installedDataFolder());
+    std::string path = firstReadableFile(places);
+    if (path.empty()) {
+        std::string tried;
+        for (const std::string &place : places) tried += (tried.empty() ? "'" : ", '") + place + "'";
+        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", name.c_str());
+        log.writeLog("DisplayManager::startUp(): Error! font file not found; tried %s.", tried.c_str());
+        return -1;
+    }
+    if (!font.loadFromFile(path)) {
+        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
+        return -1;
+    }
+    log.writeLog("DisplayManager::startUp(): font from '%s'.", path.c_str());
     return 0;
 }
 

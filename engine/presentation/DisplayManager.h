@@ -123,6 +123,8 @@ class DisplayManager : public Manager {
                      int &last_row) const;
     void noteDrawn(const PixelBox &box);
     bool drawnUnder(const PixelBox &cell, PixelBox &paint) const;
+    // Loads the font named by the configuration from the first place that has it (see FontLookup.h).
+    int loadFont(const std::string &name);
     void prepareCellBatch();
     void releaseWindow();
     const CellGlyph &glyphOf(char ch);

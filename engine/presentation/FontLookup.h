@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// The folder of the running program, or "" when the system does not say.
+std::string programFolder();
+// The folder the engine's data files (the default font and its licence) were installed to.
+std::string installedDataFolder();
+// Where a font file called name is looked for, in order: name as given (so relative to the working
+// directory), beside the program, in the data folder of an installation the program sits in
+// (program_folder/../share/zelkor), and in data_folder. An absolute name is only itself; empty
+// folders are left out, and a place is listed once.
+std::vector<std::string> fontFilePlaces(const std::string &name, const std::string &program_folder,
+                                        const std::string &data_folder);
+// The first of places that is a readable regular file, or "" when none is.
+std::string firstReadableFile(const std::vector<std::string> &places);
+
+}  // namespace zk
