@@ -136,14 +136,14 @@ bool loadSprites() {
 }  // namespace
 
 int main() {
+    std::signal(SIGINT, zk::doShutDown);
+    std::signal(SIGTERM, zk::doShutDown);
     zk::GameManager &gm = zk::GameManager::getInstance();
     if (gm.startUp() != 0) {
         zk::LogManager::getInstance().writeLog("Error starting game manager!");
         gm.shutDown();
         return 1;
     }
-    std::signal(SIGINT, zk::doShutDown);
-    std::signal(SIGTERM, zk::doShutDown);
     if (!loadSprites()) {
         gm.shutDown();
         return 1;

@@ -44,15 +44,16 @@ class Ship : public zk::Object {
 };
 
 int main() {
+    // Ctrl-C or a kill end the loop; the shut-down below then closes the log properly.
+    std::signal(SIGINT, zk::doShutDown);
+    std::signal(SIGTERM, zk::doShutDown);
+
     zk::GameManager &gm = zk::GameManager::getInstance();
     if (gm.startUp() != 0) {
         zk::LogManager::getInstance().writeLog("Error starting game manager!");
         gm.shutDown();
         return 1;
     }
-    // Ctrl-C or a kill end the loop; the shut-down below then closes the log properly.
-    std::signal(SIGINT, zk::doShutDown);
-    std::signal(SIGTERM, zk::doShutDown);
 
     if (zk::ResourceManager::getInstance().loadSprite("sprites/ship.txt", "ship") != 0) {
         gm.shutDown();  // the log says why
