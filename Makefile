@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build build-asan run test test-fast bench fuzz clean format
+.PHONY: all deps configure build build-asan run play-terminal test test-fast bench fuzz clean format
 
 all: build
 
@@ -27,6 +27,13 @@ build-asan: deps
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zelkor
 	./$(BUILD)/zelkor
+
+# The game in the current terminal: the usual configuration with the terminal backend put first
+# (the first value of a key wins).
+play-terminal: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zelkor
+	{ echo 'display_backend:terminal,'; cat zk-config.txt; } > $(BUILD)/zk-config-terminal.txt
+	ZELKOR_CONFIG=$(BUILD)/zk-config-terminal.txt ./$(BUILD)/zelkor
 
 # The whole suite, once in the normal build and once under AddressSanitizer and UBSan.
 test: build build-asan

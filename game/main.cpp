@@ -13,6 +13,8 @@ int main(int, char **) {
     // first, so that a signal during start-up (opening the window takes a while) does the same.
     std::signal(SIGINT, zk::doShutDown);
     std::signal(SIGTERM, zk::doShutDown);
+    // A closed terminal or SSH connection: also a normal shut-down, which gives the terminal back.
+    std::signal(SIGHUP, zk::doShutDown);
 
     zk::GameManager &game_manager = zk::GameManager::getInstance();
     if (game_manager.startUp() != 0) {

@@ -33,7 +33,9 @@ const char *KEYS[] = {"frame_time",
                       "grid_height",
                       "quadtree_depth",
                       "quadtree_threshold",
-                      "sprite_file_limit"};
+                      "sprite_file_limit",
+                      "display_backend",
+                      "key_release_time"};
 
 bool isKnownKey(const std::string &key) {
     for (const char *known : KEYS) {
@@ -119,6 +121,8 @@ void Config::reset() {
     grid_width = 20;
     grid_height = 8;
     sprite_file_limit = DEFAULT_SPRITE_FILE_LIMIT;
+    display_backend = "window";
+    key_release_time = 150;
 }
 
 std::string Config::readConfig() const {
@@ -217,6 +221,24 @@ void Config::loadConfig(std::string new_config) {
                                                limit.c_str());
         }
     }
+
+    std::string backend = match(config, "display_backend");
+    if (backend == "window" || backend == "terminal") {
+        display_backend = backend;
+    } else if (!backend.empty()) {
+        LogManager::getInstance().writeLog("loadConfig(): Unsupported display backend '%s'", backend.c_str());
+    }
+    std::string release = match(config, "key_release_time");
+    if (!release.empty()) {
+        int value = leadingInt(release);
+        // A key must be able to count as held for at least a moment.
+        if (value >= 1) {
+            key_release_time = value;
+        } else {
+            LogManager::getInstance().writeLog("loadConfig(): Unsupported key release time '%s'",
+                                               release.c_str());
+        }
+    }
 }
 
 void Config::writeConfig() const {
@@ -242,6 +264,8 @@ void Config::writeConfig() const {
     log.writeLog(1, "  Grid height: %d", grid_height);
     log.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
     log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+    log.writeLog(1, "  Display backend: %s", display_backend.c_str());
+    log.writeLog(1, "  Key release time: %d", key_release_time);
     log.writeLog(1, "%s", DASHES);
 }
 
@@ -288,5 +312,11 @@ int Config::getGridWidth() const { return grid_width; }
 void Config::setGridWidth(int value) { grid_width = value; }
 int Config::getGridHeight() const { return grid_height; }
 void Config::setGridHeight(int value) { grid_height = value; }
+
+std::string Config::getDisplayBackend() const { return display_backend; }
+void Config::setDisplayBackend(std::string value) { display_backend = value; }
+bool Config::usesTerminal() const { return !headless && display_backend == "terminal"; }
+int Config::getKeyReleaseTime() const { return key_release_time; }
+void Config::setKeyReleaseTime(int value) { key_release_time = value; }
 
 }  // namespace zk

@@ -69,6 +69,14 @@ class Config {
     // Largest sprite file, in bytes, that the resource manager reads (key sprite_file_limit).
     int getSpriteFileLimit() const;
     void setSpriteFileLimit(int value);
+    // "window" (the default) or "terminal": where the display draws and the input reads from.
+    std::string getDisplayBackend() const;
+    void setDisplayBackend(std::string value);
+    // Whether the display backend is the terminal (and the configuration not headless).
+    bool usesTerminal() const;
+    // In a terminal, milliseconds without a repeat after which a key counts as released.
+    int getKeyReleaseTime() const;
+    void setKeyReleaseTime(int value);
 
     // Puts every setting back to its default (the text included). For tests and tools.
     void reset();
@@ -99,6 +107,8 @@ class Config {
     int grid_width;
     int grid_height;
     int sprite_file_limit;
+    std::string display_backend;
+    int key_release_time;
 };
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
+#include "TerminalInput.h"
 #include "WorldManager.h"
 
 #include <SFML/Window.hpp>
@@ -32,6 +33,14 @@ int Pause::eventHandler(const Event *p_event) {
     // The recorded run was paused here and resumed; a replay has nobody to wait for.
     if (Recorder::getInstance().isReplaying()) return 1;
     log.writeLog(1, "Pause::eventHandler(): Game paused.");
+    if (TerminalInput *p_terminal = InputManager::getInstance().getTerminal()) {
+        showPaused();
+        // A stop signal or a gone terminal also ends the pause, so that the game can end. The
+        // terminal reports no releases, so the pause key's own auto-repeat is told by its pace.
+        p_terminal->waitForKey([] { return stopPending(); }, static_cast<Keyboard::Key>(pause_key));
+        log.writeLog(1, "Pause::eventHandler(): Game resumed.");
+        return 1;
+    }
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {
         log.writeLog(

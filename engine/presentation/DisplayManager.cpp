@@ -5,6 +5,8 @@
 #include "FontLookup.h"
 #include "Frame.h"
 #include "LogManager.h"
+#include "TerminalDisplay.h"
+#include "TerminalSession.h"
 #include "WorldManager.h"
 #include "XDisplay.h"
 
@@ -14,7 +16,8 @@
 #include <cstdio>     // std::fopen, std::fwrite
 #include <cstdlib>    // std::rand, std::getenv
 #include <locale>
-#include <utility>  // std::swap
+#include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO
+#include <utility>   // std::swap
 
 namespace zk {
 
@@ -113,7 +116,9 @@ DisplayManager::DisplayManager()
       clip_to_view(false),
       p_cell_shader(nullptr),
       use_cell_shader(false),
-      overlay_layer(1) {
+      overlay_layer(1),
+      p_session(nullptr),
+      p_terminal(nullptr) {
     setType("DisplayManager");
 }
 
@@ -132,8 +137,9 @@ int DisplayManager::startUp() {
         log.writeLog("DisplayManager::startUp(): Already started.");
         return 0;
     }
-    // A failed earlier start-up may have left a window behind.
+    // A failed earlier start-up may have left a window or the terminal's modes behind.
     releaseWindow();
+    releaseTerminal();
 
     Config &config = Config::getInstance();
     window_horizontal_pixels = config.getWindowHorizontalPixels();
@@ -159,6 +165,7 @@ int DisplayManager::startUp() {
             window_horizontal_pixels, window_vertical_pixels, window_horizontal_chars, window_vertical_chars);
         return -1;
     }
+    if (config.usesTerminal()) return startTerminal();
     if (window_horizontal_pixels > MAX_WINDOW_PIXELS || window_vertical_pixels > MAX_WINDOW_PIXELS) {
         // X11 keeps sizes in 16 bits and graphics drivers cap textures lower still: beyond this a
         // window either never appears (SFML retries forever) or ends the process inside Xlib.
@@ -321,10 +328,53 @@ void writeScreenFile(const std::string &text) {
 }
 
 }  // namespace
+int DisplayManager::startTerminal() {
+    LogManager &log = LogManager::getInstance();
+    p_session = new TerminalSession();
+    if (p_session->enter(STDIN_FILENO, STDOUT_FILENO) != 0) {
+        log.writeLog(
+            "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard "
+            "output.");
+        releaseTerminal();
+        return -1;
+    }
+    // Until the terminal tells its size, it is taken to fit the grid.
+    int cols = window_horizontal_chars;
+    int rows = window_vertical_chars;
+    p_session->getSize(cols, rows);
+    p_terminal = new TerminalDisplay(STDOUT_FILENO, TerminalDisplay::colorModeFromEnvironment(), cols, rows);
+
+    Color background =
+        has_preset_background ? preset_background : Config::getInstance().getWindowBackgroundColor();
+    setBackgroundColor(background);
+    has_preset_background = false;
+    screen_drawing.clear(backgroundRgb());
+    screen_shown.clear(backgroundRgb());
+
+    Manager::startUp();
+    log.writeLog(1, "DisplayManager::startUp(): drawing in a terminal of %d x %d cells.", cols, rows);
+    log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+    return 0;
+}
+
+void DisplayManager::releaseTerminal() {
+    delete p_terminal;
+    p_terminal = nullptr;
+    if (p_session) p_session->leave();
+    delete p_session;
+    p_session = nullptr;
+}
+
+void DisplayManager::presentInTerminal() {
+    int cols = 0, rows = 0;
+    if (p_session->takeResize() && p_session->getSize(cols, rows)) p_terminal->setTerminalSize(cols, rows);
+    p_terminal->present(screen_shown);
+}
 
 void DisplayManager::shutDown() {
     if (isStarted()) writeScreenFile(getScreenText());
     releaseWindow();
+    releaseTerminal();
     Manager::shutDown();
     LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
@@ -347,6 +397,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
     if (clip_to_view && outsideView(world_pos)) return 0;
     if (isStarted()) recordCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b});
+    if (p_terminal) return 0;
     if (!drawingReady()) return -1;
     Vector view_pos = worldToView(world_pos);
     PixelBox cell = layout.cellBox(view_pos.getX(), view_pos.getY());
@@ -603,22 +654,45 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     for (int i = static_cast<int>(first); i < last; i++) {
         drawCh(Vector(start.getX() + i, start.getY()), str[i], color);
     }
-    return ready ? 0 : -1;
+    return ready || p_terminal ? 0 : -1;
 }
 
 int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent) {
     return frame.draw(world_pos, color, transparent);
 }
 
-void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg) {
+Cell *DisplayManager::drawingCellAt(Vector world_pos) {
     Vector view_pos = worldToView(world_pos);
     // Rounded as floats first, so that a huge or NaN position never reaches an int conversion.
     float x = std::round(view_pos.getX());
     float y = std::round(view_pos.getY());
-    if (!(x >= 0 && y >= 0 && x < screen_drawing.getWidth() && y < screen_drawing.getHeight())) return;
-    Cell &cell = screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
-    cell.ch = ch;
-    cell.fg = fg;
+    if (!(x >= 0 && y >= 0 && x < screen_drawing.getWidth() && y < screen_drawing.getHeight()))
+        return nullptr;
+    return &screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
+}
+
+void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg) {
+    Cell *p_cell = drawingCellAt(world_pos);
+    if (!p_cell) return;
+    p_cell->ch = ch;
+    p_cell->fg = fg;
+}
+
+bool DisplayManager::isTerminal() const { return p_terminal != nullptr; }
+
+int DisplayManager::drawCell(Vector world_pos, char32_t ch, Rgb fg, unsigned char opacity) {
+    if (!isStarted()) {
+        LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    Cell *p_cell = drawingCellAt(world_pos);
+    if (!p_cell) return 0;
+    auto blend = [opacity](unsigned char over, unsigned char under) {
+        return static_cast<unsigned char>((over * opacity + under * (255 - opacity) + 127) / 255);
+    };
+    p_cell->ch = ch;
+    p_cell->fg = Rgb{blend(fg.r, p_cell->bg.r), blend(fg.g, p_cell->bg.g), blend(fg.b, p_cell->bg.b)};
+    return 0;
 }
 
 Rgb DisplayManager::backgroundRgb() const {
@@ -662,6 +736,13 @@ int DisplayManager::swapBuffers() {
     if (isStarted()) {
         std::swap(screen_shown, screen_drawing);
         screen_drawing.clear(backgroundRgb());
+    }
+    if (p_terminal) {
+        // A terminal cannot shake, but the shake still draws its numbers so that a replay of the run
+        // in a window or headless sees the same random sequence.
+        next_shake();
+        presentInTerminal();
+        return 0;
     }
     if (!drawingReady()) {
         // The shake draws from the random generator with or without a window, so that a headless

@@ -16,6 +16,8 @@ namespace zk {
 
 class CellShader;
 class Frame;
+class TerminalDisplay;
+class TerminalSession;
 
 // Width and height of one character cell in pixels. Only meaningful after the display started
 // (before, they divide 0 by 0).
@@ -96,6 +98,12 @@ class DisplayManager : public Manager {
     // (WorldManager::getViewOrigin) are dropped: those cells belong to view objects. The world
     // manager turns it on for world objects while it draws them.
     void setClipToView(bool new_clip_to_view);
+    // Whether frames go to the terminal (display_backend terminal) instead of a window.
+    bool isTerminal() const;
+    // Puts ch in the colour fg, blended over the cell's background by opacity, into the cell nearest
+    // world_pos of the frame being drawn: how a terminal shows what has no character of its own
+    // (shapes, particles). Returns 0, or -1 when not started.
+    int drawCell(Vector world_pos, char32_t ch, Rgb fg, unsigned char opacity = 255);
 
     // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
     // the cell nearest its position, later drawing covering earlier. Empty before start-up.
@@ -137,6 +145,10 @@ class DisplayManager : public Manager {
     bool gridCellOf(Vector view_pos, int &column, int &row) const;
     void markOverlay(const PixelBox &box);
     bool overlayCovers(int column, int row) const;
+    Cell *drawingCellAt(Vector world_pos);
+    int startTerminal();
+    void releaseTerminal();
+    void presentInTerminal();
     Rgb backgroundRgb() const;
 
     sf::Font font;
@@ -188,6 +200,9 @@ class DisplayManager : public Manager {
     CellGrid screen_drawing;
     CellGrid screen_shown;
     bool clip_to_view;
+    // In a terminal: its raw mode and screen modes, and what writes the frames; null otherwise.
+    TerminalSession *p_session;
+    TerminalDisplay *p_terminal;
 };
 
 }  // namespace zk

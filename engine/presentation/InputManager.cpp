@@ -6,8 +6,11 @@
 #include "GameManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
+#include "TerminalInput.h"
 
 #include <SFML/Window.hpp>
+
+#include <unistd.h>  // STDIN_FILENO
 
 namespace zk {
 
@@ -120,7 +123,7 @@ Vector cellsOf(int pixel_x, int pixel_y) {
 
 }  // namespace
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() : p_terminal(nullptr) { setType("InputManager"); }
 
 InputManager &InputManager::getInstance() {
     static InputManager input_manager;
@@ -145,6 +148,14 @@ int InputManager::startUp() {
             "InputManager::startUp(): Error starting InputManager. DisplayManager must be started first.");
         return -1;
     }
+    if (Config::getInstance().usesTerminal()) {
+        delete p_terminal;
+        p_terminal = new TerminalInput(STDIN_FILENO, Config::getInstance().getKeyReleaseTime());
+        Manager::startUp();
+        log.writeLog(1, "InputManager::startUp(): reading keys and mouse from the terminal.");
+        log.writeLog(5, "InputManager::startUp(): successfully started.");
+        return 0;
+    }
     if (sf::RenderWindow *p_window = display.getWindow()) {
         // One KeyPressed per press: held keys are reported by polling instead.
         p_window->setKeyRepeatEnabled(false);
@@ -161,6 +172,8 @@ int InputManager::startUp() {
 
 void InputManager::shutDown() {
     LogManager &log = LogManager::getInstance();
+    delete p_terminal;
+    p_terminal = nullptr;
     if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
         p_window->setKeyRepeatEnabled(true);
         log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -210,6 +223,10 @@ void InputManager::getInput() const {
         return;
     }
     if (Config::getInstance().getHeadless()) return;
+    if (p_terminal) {
+        getTerminalInput();
+        return;
+    }
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) {
         LogManager::getInstance().writeLog(
@@ -259,6 +276,7 @@ void InputManager::getInput() const {
 
 bool InputManager::getPointer(Vector &view_pos) const {
     if (Config::getInstance().getHeadless()) return false;
+    if (p_terminal) return p_terminal->getPointer(view_pos);
     sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
     if (!p_window) return false;
     sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);
@@ -268,6 +286,18 @@ bool InputManager::getPointer(Vector &view_pos) const {
         return false;
     view_pos = cellsOf(pixel.x, pixel.y);
     return true;
+}
+
+TerminalInput *InputManager::getTerminal() const { return p_terminal; }
+
+void InputManager::getTerminalInput() const {
+    bool gone = p_terminal->poll([this](const Event *p_event) { deliver(p_event); }) < 0;
+    // Nobody is left to play or to quit: end the game as the window's close button does.
+    if (gone && !GameManager::getInstance().getGameOver()) {
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): Terminal input ended. Setting game over.");
+        GameManager::getInstance().setGameOver(true);
+    }
 }
 
 void InputManager::sendHeldButtons(const sf::Window &window) const {

@@ -10,6 +10,8 @@
 
 namespace zk {
 
+class TerminalInput;
+
 // Turns the window's keyboard and mouse activity into events, once per game-loop step.
 class InputManager : public Manager {
   public:
@@ -35,6 +37,9 @@ class InputManager : public Manager {
     // name get their SFML code + 97.
     EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
+    // The terminal's keyboard and mouse when display_backend is terminal, else null.
+    TerminalInput *getTerminal() const;
+
   private:
     InputManager();
     InputManager(const InputManager &) = delete;
@@ -47,6 +52,9 @@ class InputManager : public Manager {
     bool drainWindow(sf::Window &window) const;
     void sendHeldButtons(const sf::Window &window) const;
     void sendHeldKeys() const;
+    void getTerminalInput() const;
+
+    TerminalInput *p_terminal;
 };
 
 }  // namespace zk

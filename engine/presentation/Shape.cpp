@@ -112,6 +112,7 @@ int Shape::getPointCount() const {
 int Shape::draw(Vector world_pos) {
     LogManager &log = LogManager::getInstance();
     DisplayManager &display = DisplayManager::getInstance();
+    if (display.isTerminal()) return drawAsCell(world_pos);
     if (!display.hasWindow()) {
         log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return -1;
@@ -152,6 +153,19 @@ int Shape::draw(Vector world_pos) {
     // Batched with the characters, in drawing order: one draw call for the whole frame.
     display.drawPolygon(corners, static_cast<size_t>(count), sf::Color(r, g, b, opacity));
     return 0;
+}
+
+int Shape::drawAsCell(Vector world_pos) {
+    // A terminal has no pixels: the shape becomes one character of its figure at its cell.
+    char32_t ch;
+    switch (type) {
+        case CIRCLE: ch = U'o'; break;
+        case SQUARE: ch = U'#'; break;
+        case TRIANGLE: ch = U'^'; break;
+        default: return 0;
+    }
+    if (color != CUSTOM) colorToRGB(color, r, g, b);
+    return DisplayManager::getInstance().drawCell(world_pos, ch, Rgb{r, g, b}, opacity);
 }
 
 std::string toString(const Shape &shape) {

@@ -70,6 +70,8 @@ class ConfigTest : public ::testing::Test {
         EXPECT_EQ(10, c.getQuadtreeDepth());
         EXPECT_EQ(20, c.getGridWidth());
         EXPECT_EQ(8, c.getGridHeight());
+        EXPECT_EQ("window", c.getDisplayBackend());
+        EXPECT_EQ(150, c.getKeyReleaseTime());
     }
 };
 
@@ -195,7 +197,8 @@ TEST_F(ConfigTest, ConvertsEveryKey) {
             "window_vertical_chars:12,window_style:fullscreen,window_background_color:yellow,"
             "frame_time:16,font_scale:1.5,window_title:Maze,show_mouse:true,headless:true,"
             "font_file:f.ttf,logfile:game.log,random_seed:-1,networking:true,quadtree_threshold:3,"
-            "quadtree_depth:4,grid_width:5,grid_height:6,sprite_file_limit:4096,");
+            "quadtree_depth:4,grid_width:5,grid_height:6,sprite_file_limit:4096,display_backend:terminal,"
+            "key_release_time:90,");
     });
     EXPECT_TRUE(messages.empty());
     const zk::Config &c = zk::Config::getInstance();
@@ -219,6 +222,8 @@ TEST_F(ConfigTest, ConvertsEveryKey) {
     EXPECT_EQ(5, c.getGridWidth());
     EXPECT_EQ(6, c.getGridHeight());
     EXPECT_EQ(4096, c.getSpriteFileLimit());
+    EXPECT_EQ("terminal", c.getDisplayBackend());
+    EXPECT_EQ(90, c.getKeyReleaseTime());
     EXPECT_EQ("window_horizontal_pixels:640", c.getConfig().substr(0, 28));
 
     // Booleans are true only for the exact word; "default" style returns to 5; bad floats give 0.
@@ -259,7 +264,9 @@ TEST_F(ConfigTest, LooksUpEveryKeyInOrderWithTheWholeText) {
                                            "grid_height",
                                            "quadtree_depth",
                                            "quadtree_threshold",
-                                           "sprite_file_limit"};
+                                           "sprite_file_limit",
+                                           "display_backend",
+                                           "key_release_time"};
     std::vector<std::string> calls;
     for (const std::string &line : zktest::logMessages("zelkor.log")) {
         if (line.rfind("match(\"", 0) == 0) calls.push_back(line);
@@ -298,6 +305,17 @@ TEST_F(ConfigTest, UnsupportedColourAndStyleAreReportedAtAnyLevelAndKeepTheSetti
               messages);
     EXPECT_EQ(zk::RED, c.getWindowBackgroundColor());
     EXPECT_EQ(8, c.getWindowStyle());
+
+    // An unknown backend or a release time below 1 ms would leave the game without a display or
+    // with keys that are never held.
+    zk::Config::getInstance().setDisplayBackend("terminal");
+    messages = stderrMessages(
+        [] { zk::Config::getInstance().loadConfig("display_backend:tty,key_release_time:0,"); });
+    EXPECT_EQ((std::vector<std::string>{"loadConfig(): Unsupported display backend 'tty'",
+                                        "loadConfig(): Unsupported key release time '0'"}),
+              messages);
+    EXPECT_EQ("terminal", c.getDisplayBackend());
+    EXPECT_EQ(150, c.getKeyReleaseTime());
 
     // A word with a printf directive in it is printed, not interpreted.
     messages = loadFile("window_background_color:%s%n%s,");
@@ -378,6 +396,8 @@ TEST_F(ConfigTest, ReportListsEverySettingAtLevelOne) {
                                        "  Grid height: 8",
                                        "  Quadtree threshold: 3",
                                        "  Quadtree depth: 10",
+                                       "  Display backend: window",
+                                       "  Key release time: 150",
                                        DASHES};
     std::vector<std::string> expected = report;
     report[8] = "  Window style: fullscreen";

@@ -203,6 +203,8 @@ TEST_F(GameManagerTest, StartAndStopOrderWithEveryLineAtLevelTen) {
                                            "  Grid height: 8",
                                            "  Quadtree threshold: 1",
                                            "  Quadtree depth: 10",
+                                           "  Display backend: window",
+                                           "  Key release time: 150",
                                            DASHES,
                                            "GameManager::startUp(): frame time is 33"};
     ASSERT_GE(lines.size(), head.size());

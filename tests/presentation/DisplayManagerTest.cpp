@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>  // std::getenv, setenv, unsetenv
+#include <fcntl.h>  // open
+#include <unistd.h>  // dup, dup2, close
 
 namespace {
 
@@ -215,4 +217,37 @@ TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     // The next frame starts blank.
     display.swapBuffers();
     EXPECT_EQ(std::string(80, ' '), display.getScreen().rowText(0));
+}
+
+TEST_F(HeadlessDisplay, TerminalBackendRefusesAnOutputThatIsNoTerminal) {
+    zktest::useConfig("display_backend:terminal,\n");
+    zk::Config::getInstance().loadConfig();
+    // Standard output is /dev/null for the start-up, whatever runs the test.
+    int saved_stdout = dup(1);
+    int null_fd = open("/dev/null", O_WRONLY);
+    ASSERT_GE(null_fd, 0);
+    dup2(null_fd, 1);
+    int result = display.startUp();
+    dup2(saved_stdout, 1);
+    close(saved_stdout);
+    close(null_fd);
+    EXPECT_EQ(-1, result);
+    EXPECT_FALSE(display.isStarted());
+    EXPECT_FALSE(display.isTerminal());
+    EXPECT_TRUE(zktest::contains(
+        log(), "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard output."));
+}
+
+TEST_F(HeadlessDisplay, CellDrawnWithoutACharacterBlendsIntoTheBackground) {
+    EXPECT_EQ(-1, display.drawCell(zk::Vector(1, 1), U'o', zk::Rgb{255, 0, 0}));
+    ASSERT_EQ(0, display.startUp());
+    display.drawCell(zk::Vector(3.4f, 2), U'o', zk::Rgb{255, 100, 0});
+    display.drawCell(zk::Vector(5, 2), U'#', zk::Rgb{255, 100, 0}, 51);
+    display.drawCell(zk::Vector(200, 2), U'#', zk::Rgb{255, 100, 0});  // off the grid: dropped
+    display.swapBuffers();
+    const zk::CellGrid &screen = display.getScreen();
+    EXPECT_EQ("   o #", screen.rowText(2).substr(0, 6));
+    EXPECT_EQ((zk::Rgb{255, 100, 0}), screen.at(3, 2).fg);
+    // A fifth of the colour over the black background.
+    EXPECT_EQ((zk::Rgb{51, 20, 0}), screen.at(5, 2).fg);
 }

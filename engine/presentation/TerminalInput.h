@@ -1,0 +1,79 @@
+#pragma once
+
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "TerminalParser.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// Keyboard and mouse of a terminal as engine events. Terminals report no key releases: a key
+// counts as held from its press until no repeat of it came for the release time, or another key
+// arrives. Mouse positions are cells, as the window gives them.
+class TerminalInput {
+  public:
+    // Receives each event to deliver; the event lives only during the call.
+    using Sink = std::function<void(const Event *)>;
+
+    // Reads from fd (-1 reads nothing; bytes then come only through feed). A key is released after
+    // release_ms milliseconds without a repeat (values below 1 count as 1).
+    TerminalInput(int fd, int release_ms);
+
+    // One step of input: reads what the terminal sent, then sends every key press and release and
+    // every mouse move and click in arrival order, then one PRESSED per held button and one
+    // KEY_DOWN for the held key. Returns -1 when the terminal is gone (end of input or a read
+    // error), else 0.
+    int poll(const Sink &send);
+    // Takes bytes as if read at now_ms (milliseconds on any steady clock). Returns nothing;
+    // their events wait for deliver.
+    void feed(const std::string &bytes, int64_t now_ms);
+    // Ends a sequence left waiting (a lone escape is the Escape key), as at now_ms. poll does this
+    // when a step reads nothing after a cut sequence.
+    void flushPending(int64_t now_ms);
+    // Releases a held key whose repeats stopped, then sends what waits and the held state.
+    void deliver(int64_t now_ms, const Sink &send);
+
+    // Blocks until a key arrives, dropping mouse reports; held keys and buttons are forgotten (as
+    // a paused window drops its events). Checks give_up between short waits. Presses of
+    // held_repeat are skipped while they keep coming as a held key's auto-repeat does (each within
+    // the longest usual repeat delay of the one before, the first of the time of the call).
+    // Returns 0 on a key, -1 when the terminal is gone or give_up said so.
+    int waitForKey(const std::function<bool()> &give_up,
+                   Keyboard::Key held_repeat = Keyboard::UNDEFINED_KEY);
+
+    // The key held now, or UNDEFINED_KEY.
+    Keyboard::Key getHeldKey() const;
+    // Where the mouse was last reported, in cells. False until the terminal reported it once.
+    bool getPointer(Vector &position) const;
+
+  private:
+    // An event waiting for delivery: a keyboard event, or a mouse event when is_mouse.
+    struct Pending {
+        bool is_mouse;
+        EventKeyboard keyboard;
+        EventMouse mouse;
+    };
+
+    // Reads every byte waiting on fd. Returns -1 when the terminal is gone.
+    int readAvailable(std::string &bytes) const;
+    void take(const std::vector<TerminalInputItem> &items, int64_t now_ms);
+    void expire(int64_t now_ms);
+    void queueKey(Keyboard::Key key, EventKeyboardAction action);
+    void queueMouse(EventMouseAction action, Mouse::Button button, Vector position);
+
+    int fd;
+    int release_ms;
+    TerminalParser parser;
+    std::vector<Pending> queue;
+    Keyboard::Key held_key;
+    int64_t held_seen_ms;
+    bool buttons_held[3];
+    Vector mouse_position;
+    bool mouse_seen;
+};
+
+}  // namespace zk

@@ -1,0 +1,238 @@
+#include "TerminalParser.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>  // std::min
+
+namespace zk {
+
+namespace {
+
+const char ESC = '\x1b';
+// A sequence longer than this is garbage, not a key still arriving.
+const size_t MAX_SEQUENCE = 32;
+// Larger mouse coordinates are no real terminal's.
+const long MAX_COORDINATE = 100000;
+
+// Keys the engine does not name are reported as their SFML code + 97, as the window reports them.
+Keyboard::Key unnamedKey(sf::Keyboard::Key code) { return static_cast<Keyboard::Key>(code + 97); }
+
+Keyboard::Key plainKey(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<Keyboard::Key>(Keyboard::A + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<Keyboard::Key>(Keyboard::A + (c - 'A'));
+    if (c >= '1' && c <= '9') return static_cast<Keyboard::Key>(Keyboard::NUM1 + (c - '1'));
+    switch (c) {
+        case '0': return Keyboard::NUM0;
+        case ' ': return Keyboard::SPACE;
+        // Raw mode leaves Enter as a carriage return; some terminals send a line feed.
+        case '\r':
+        case '\n': return Keyboard::RETURN;
+        case '\t': return Keyboard::TAB;
+        case 0x7f:
+        case 0x08: return Keyboard::BACKSPACE;
+        case '-': return Keyboard::MINUS;
+        case '+': return Keyboard::PLUS;
+        case '~': return Keyboard::TILDE;
+        case '.': return Keyboard::PERIOD;
+        case ',': return Keyboard::COMMA;
+        case '/': return Keyboard::SLASH;
+        case '=': return Keyboard::EQUAL;
+        case '\\': return Keyboard::BACKSLASH;
+        case '*': return Keyboard::MULTIPLY;
+        case '\'':
+        case '"': return Keyboard::QUOTE;
+        case ';': return Keyboard::SEMICOLON;
+        default: return Keyboard::UNDEFINED_KEY;
+    }
+}
+
+// The key of a CSI or SS3 sequence ending in a letter (xterm's cursor keys, Home, End, F1-F4).
+Keyboard::Key letterKey(char final) {
+    switch (final) {
+        case 'A': return Keyboard::UPARROW;
+        case 'B': return Keyboard::DOWNARROW;
+        case 'C': return Keyboard::RIGHTARROW;
+        case 'D': return Keyboard::LEFTARROW;
+        case 'H': return unnamedKey(sf::Keyboard::Home);
+        case 'F': return unnamedKey(sf::Keyboard::End);
+        case 'P': return Keyboard::F1;
+        case 'Q': return Keyboard::F2;
+        case 'R': return Keyboard::F3;
+        case 'S': return Keyboard::F4;
+        default: return Keyboard::UNDEFINED_KEY;
+    }
+}
+
+// The key of a VT sequence "ESC [ number ~".
+Keyboard::Key tildeKey(long number) {
+    switch (number) {
+        case 1:
+        case 7: return unnamedKey(sf::Keyboard::Home);
+        case 2: return unnamedKey(sf::Keyboard::Insert);
+        case 3: return unnamedKey(sf::Keyboard::Delete);
+        case 4:
+        case 8: return unnamedKey(sf::Keyboard::End);
+        case 5: return unnamedKey(sf::Keyboard::PageUp);
+        case 6: return unnamedKey(sf::Keyboard::PageDown);
+        case 11: return Keyboard::F1;
+        case 12: return Keyboard::F2;
+        case 13: return Keyboard::F3;
+        case 14: return Keyboard::F4;
+        case 15: return Keyboard::F5;
+        case 17: return Keyboard::F6;
+        case 18: return Keyboard::F7;
+        case 19: return Keyboard::F8;
+        case 20: return Keyboard::F9;
+        case 21: return Keyboard::F10;
+        case 23: return Keyboard::F11;
+        case 24: return Keyboard::F12;
+        default: return Keyboard::UNDEFINED_KEY;
+    }
+}
+
+// Splits "12;3;45" into numbers; false for anything else (empty fields included).
+bool parseNumbers(const std::string &text, std::vector<long> &numbers) {
+    numbers.clear();
+    long value = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            // Capped so that a long run of digits cannot overflow.
+            value = std::min(value * 10 + (c - '0'), MAX_COORDINATE);
+            digits = true;
+        } else if (c == ';' && digits) {
+            numbers.push_back(value);
+            value = 0;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    numbers.push_back(value);
+    return true;
+}
+
+void pushKey(std::vector<TerminalInputItem> &out, Keyboard::Key key) {
+    if (key == Keyboard::UNDEFINED_KEY) return;
+    TerminalInputItem item;
+    item.kind = TerminalInputItem::KEY;
+    item.key = key;
+    out.push_back(item);
+}
+
+// An SGR mouse report "<b;x;y" ended by M (press or motion) or m (release).
+void pushMouse(std::vector<TerminalInputItem> &out, const std::string &params, char final) {
+    std::vector<long> numbers;
+    if (!parseNumbers(params, numbers) || numbers.size() != 3) return;
+    long code = numbers[0];
+    if (numbers[1] < 1 || numbers[2] < 1) return;
+    // Wheel reports carry 64; the engine has no wheel.
+    if (code & 64) return;
+    TerminalInputItem item;
+    item.x = static_cast<int>(numbers[1] - 1);
+    item.y = static_cast<int>(numbers[2] - 1);
+    static const Mouse::Button BUTTONS[] = {Mouse::LEFT, Mouse::MIDDLE, Mouse::RIGHT,
+                                            Mouse::UNDEFINED_MOUSE_BUTTON};
+    item.button = BUTTONS[code & 3];
+    if (code & 32) {
+        item.kind = TerminalInputItem::MOUSE_MOVE;
+    } else if (item.button == Mouse::UNDEFINED_MOUSE_BUTTON) {
+        return;
+    } else {
+        item.kind = final == 'M' ? TerminalInputItem::MOUSE_PRESS : TerminalInputItem::MOUSE_RELEASE;
+    }
+    out.push_back(item);
+}
+
+}  // namespace
+
+std::vector<TerminalInputItem> TerminalParser::feed(const std::string &bytes) {
+    pending += bytes;
+    std::vector<TerminalInputItem> out;
+    size_t used = 0;
+    while (!pending.empty() && (used = parseOne(out)) > 0) pending.erase(0, used);
+    return out;
+}
+
+std::vector<TerminalInputItem> TerminalParser::flush() {
+    std::vector<TerminalInputItem> out;
+    if (pending.empty()) return out;
+    // Whatever followed the escape is read as typed keys: an Escape press quickly followed by '['
+    // is more likely than a terminal cutting its own sequence.
+    pushKey(out, Keyboard::ESCAPE);
+    std::string rest = pending.substr(1);
+    pending.clear();
+    std::vector<TerminalInputItem> more = feed(rest);
+    out.insert(out.end(), more.begin(), more.end());
+    if (!pending.empty()) {
+        std::vector<TerminalInputItem> last = flush();
+        out.insert(out.end(), last.begin(), last.end());
+    }
+    return out;
+}
+
+bool TerminalParser::hasPending() const { return !pending.empty(); }
+
+size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out) const {
+    unsigned char c = static_cast<unsigned char>(pending[0]);
+    if (c == ESC) return parseEscape(out);
+    // Bytes of non-ASCII characters name no key.
+    if (c < 0x80) pushKey(out, plainKey(c));
+    return 1;
+}
+
+size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out) const {
+    if (pending.size() < 2) return 0;
+    char next = pending[1];
+    if (next == '[') return parseCsi(out);
+    if (next == 'O') {
+        // The VT form of the cursor keys, Home, End and F1-F4.
+        if (pending.size() < 3) return 0;
+        pushKey(out, letterKey(pending[2]));
+        return 3;
+    }
+    // An escape before anything else is the Escape key; what follows is read on its own.
+    pushKey(out, Keyboard::ESCAPE);
+    return 1;
+}
+
+size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out) const {
+    if (pending.size() < 3) return 0;
+    if (pending[2] == '[') {
+        // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
+        if (pending.size() < 4) return 0;
+        char letter = pending[3];
+        if (letter >= 'A' && letter <= 'E')
+            pushKey(out, static_cast<Keyboard::Key>(Keyboard::F1 + (letter - 'A')));
+        return 4;
+    }
+    bool mouse = pending[2] == '<';
+    size_t i = mouse ? 3 : 2;
+    for (; i < pending.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(pending[i]);
+        if (c >= 0x40 && c <= 0x7e) break;
+        // Not a parameter or intermediate byte: the sequence is broken; drop it up to here.
+        if (c < 0x20 || c > 0x3f) return i;
+    }
+    // No end yet: wait, unless it is too long to be a terminal's.
+    if (i == pending.size()) return pending.size() > MAX_SEQUENCE ? pending.size() : 0;
+
+    char final = pending[i];
+    std::string params = pending.substr(mouse ? 3 : 2, i - (mouse ? 3 : 2));
+    if (mouse) {
+        if (final == 'M' || final == 'm') pushMouse(out, params, final);
+    } else if (final == '~') {
+        std::vector<long> numbers;
+        if (parseNumbers(params, numbers)) pushKey(out, tildeKey(numbers[0]));
+    } else if (final == 'Z') {
+        // Shift-Tab.
+        pushKey(out, Keyboard::TAB);
+    } else {
+        // Modified forms such as "ESC [ 1 ; 5 A" name the same key.
+        pushKey(out, letterKey(final));
+    }
+    return i + 1;
+}
+
+}  // namespace zk

@@ -1,0 +1,129 @@
+#include "TerminalParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = zk::TerminalInputItem;
+
+// Items as short text, so a failing case prints what was read: "k:36" for key 36, "p0@4,2" for a
+// press of button 0 at cell (4, 2), "r" for a release, "m" for a move.
+std::string describe(const std::vector<Item> &items) {
+    std::string text;
+    for (const Item &item : items) {
+        if (!text.empty()) text += ' ';
+        switch (item.kind) {
+            case Item::KEY: text += "k:" + std::to_string(item.key); continue;
+            case Item::MOUSE_PRESS: text += "p" + std::to_string(item.button); break;
+            case Item::MOUSE_RELEASE: text += "r" + std::to_string(item.button); break;
+            case Item::MOUSE_MOVE: text += "m"; break;
+        }
+        text += "@" + std::to_string(item.x) + "," + std::to_string(item.y);
+    }
+    return text;
+}
+
+std::string key(int k) { return "k:" + std::to_string(k); }
+
+const int HOME = 64 + 97, END = 63 + 97, PAGE_UP = 61 + 97, PAGE_DOWN = 62 + 97, INSERT = 65 + 97,
+          DELETE = 66 + 97;
+
+struct Case {
+    const char *name;
+    std::string bytes;
+    std::string expected;
+};
+
+class TerminalParserCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TerminalParserCase, ReadsBytesAsKeysAndMouseReports) {
+    zk::TerminalParser parser;
+    EXPECT_EQ(GetParam().expected, describe(parser.feed(GetParam().bytes)));
+    EXPECT_FALSE(parser.hasPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, TerminalParserCase,
+    ::testing::Values(
+        Case{"Letters", "dD", key(zk::Keyboard::D) + " " + key(zk::Keyboard::D)},
+        Case{"Digits", "190",
+             key(zk::Keyboard::NUM1) + " " + key(zk::Keyboard::NUM9) + " " + key(zk::Keyboard::NUM0)},
+        Case{"SpaceEnterTabBackspace", " \r\n\t\x7f\x08",
+             key(zk::Keyboard::SPACE) + " " + key(zk::Keyboard::RETURN) + " " + key(zk::Keyboard::RETURN) +
+                 " " + key(zk::Keyboard::TAB) + " " + key(zk::Keyboard::BACKSPACE) + " " +
+                 key(zk::Keyboard::BACKSPACE)},
+        Case{"Punctuation", "-+.,/=;",
+             key(zk::Keyboard::MINUS) + " " + key(zk::Keyboard::PLUS) + " " + key(zk::Keyboard::PERIOD) +
+                 " " + key(zk::Keyboard::COMMA) + " " + key(zk::Keyboard::SLASH) + " " +
+                 key(zk::Keyboard::EQUAL) + " " + key(zk::Keyboard::SEMICOLON)},
+        Case{"ArrowsXterm", "\x1b[A\x1b[B\x1b[C\x1b[D",
+             key(zk::Keyboard::UPARROW) + " " + key(zk::Keyboard::DOWNARROW) + " " +
+                 key(zk::Keyboard::RIGHTARROW) + " " + key(zk::Keyboard::LEFTARROW)},
+        Case{"ArrowsApplicationMode", "\x1bOA\x1bOD",
+             key(zk::Keyboard::UPARROW) + " " + key(zk::Keyboard::LEFTARROW)},
+        Case{"ArrowWithModifier", "\x1b[1;5C", key(zk::Keyboard::RIGHTARROW)},
+        Case{"HomeEndXterm", "\x1b[H\x1b[F\x1bOH\x1bOF",
+             key(HOME) + " " + key(END) + " " + key(HOME) + " " + key(END)},
+        Case{"EditingKeysVt", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+             key(HOME) + " " + key(INSERT) + " " + key(DELETE) + " " + key(END) + " " + key(PAGE_UP) + " " +
+                 key(PAGE_DOWN) + " " + key(HOME) + " " + key(END)},
+        Case{"F1ToF4VtAndXterm", "\x1bOP\x1bOS\x1b[1;2Q\x1b[11~\x1b[14~",
+             key(zk::Keyboard::F1) + " " + key(zk::Keyboard::F4) + " " + key(zk::Keyboard::F2) + " " +
+                 key(zk::Keyboard::F1) + " " + key(zk::Keyboard::F4)},
+        Case{"F5ToF12", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~\x1b[21;2~",
+             key(zk::Keyboard::F5) + " " + key(zk::Keyboard::F6) + " " + key(zk::Keyboard::F10) + " " +
+                 key(zk::Keyboard::F11) + " " + key(zk::Keyboard::F12) + " " + key(zk::Keyboard::F10)},
+        Case{"LinuxConsoleF1ToF5", "\x1b[[A\x1b[[E", key(zk::Keyboard::F1) + " " + key(zk::Keyboard::F5)},
+        Case{"EscapeBeforeAKey",
+             "\x1b"
+             "d",
+             key(zk::Keyboard::ESCAPE) + " " + key(zk::Keyboard::D)},
+        Case{"DoubleEscapeThenArrow", "\x1b\x1b[A",
+             key(zk::Keyboard::ESCAPE) + " " + key(zk::Keyboard::UPARROW)},
+        Case{"SgrLeftPressAndRelease", "\x1b[<0;20;12M\x1b[<0;20;12m", "p0@19,11 r0@19,11"},
+        Case{"SgrRightAndMiddle", "\x1b[<2;1;1M\x1b[<1;3;4M", "p1@0,0 p2@2,3"},
+        Case{"SgrMotionWithAndWithoutButton", "\x1b[<35;7;8M\x1b[<32;9;10M", "m@6,7 m@8,9"},
+        Case{"SgrModifiersIgnored", "\x1b[<16;5;5M", "p0@4,4"},
+        Case{"SgrWheelAndMalformedDropped", "\x1b[<64;5;5M\x1b[<0;0;5M\x1b[<0;5M\x1b[<0;;5Mx",
+             key(zk::Keyboard::X)},
+        Case{"UnknownSequencesAndUtf8Dropped",
+             "\x1b[99~\x1b[?1;2c\xc3\xa9"
+             "a",
+             key(zk::Keyboard::A)},
+        Case{"HugeCoordinatesDoNotOverflow", "\x1b[<0;99999999999999999999;3M", "p0@99999,2"}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(TerminalParser, SequenceCutBetweenReadsWaitsForItsEnd) {
+    zk::TerminalParser parser;
+    EXPECT_EQ("", describe(parser.feed("\x1b")));
+    EXPECT_TRUE(parser.hasPending());
+    EXPECT_EQ("", describe(parser.feed("[2")));
+    EXPECT_EQ(key(zk::Keyboard::F10), describe(parser.feed("1~")));
+    EXPECT_EQ("", describe(parser.feed("\x1b[<0;20")));
+    EXPECT_EQ("p0@19,11", describe(parser.feed(";12M")));
+    EXPECT_FALSE(parser.hasPending());
+}
+
+TEST(TerminalParser, FlushMakesALoneEscapeTheEscapeKey) {
+    zk::TerminalParser parser;
+    EXPECT_EQ("", describe(parser.flush()));
+    parser.feed("\x1b");
+    EXPECT_EQ(key(zk::Keyboard::ESCAPE), describe(parser.flush()));
+    EXPECT_FALSE(parser.hasPending());
+    // Escape typed just before '[' (which names no key): the Escape, and nothing left waiting.
+    parser.feed("\x1b[");
+    EXPECT_EQ(key(zk::Keyboard::ESCAPE), describe(parser.flush()));
+    EXPECT_FALSE(parser.hasPending());
+}
+
+TEST(TerminalParser, EndlessSequenceIsDroppedNotKeptForever) {
+    zk::TerminalParser parser;
+    EXPECT_EQ("", describe(parser.feed("\x1b[" + std::string(100, '1'))));
+    EXPECT_FALSE(parser.hasPending());
+    EXPECT_EQ(key(zk::Keyboard::A), describe(parser.feed("a")));
+}
+
+}  // namespace
