@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>  // pipe, write, close
 #include <vector>
 
 namespace {
@@ -130,6 +131,33 @@ TEST(TerminalInput, HandlerThatWaitsForAKeyLeavesNothingHeld) {
     // The press, then the click read before the wait; no held button, no held key.
     EXPECT_EQ((std::vector<std::string>{"key0", "mouse"}), seen);
     EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
+}
+
+
+TEST(TerminalInput, WaitSkipsTheAutoRepeatOfTheKeyThatStartedIt) {
+    // F10 pressed twice in quick succession (a held key's repeat), then, in the second case, a key
+    // that resumes. The wait gives up after its third look when no key counted.
+    struct Case {
+        std::string bytes;
+        zk::Keyboard::Key held_repeat;
+        int expected;
+    };
+    const Case cases[] = {
+        {"\x1b[21~\x1b[21~", zk::Keyboard::F10, -1},
+        {"\x1b[21~\x1b[21~", zk::Keyboard::UNDEFINED_KEY, 0},
+        {"\x1b[21~x", zk::Keyboard::F10, 0},
+    };
+    for (const Case &c : cases) {
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        ASSERT_EQ(static_cast<ssize_t>(c.bytes.size()), write(fds[1], c.bytes.data(), c.bytes.size()));
+        zk::TerminalInput input(fds[0], RELEASE_MS);
+        int looks = 0;
+        EXPECT_EQ(c.expected, input.waitForKey([&looks] { return ++looks > 3; }, c.held_repeat))
+            << c.bytes.substr(1) << " held " << c.held_repeat;
+        close(fds[0]);
+        close(fds[1]);
+    }
 }
 
 }  // namespace
