@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioErrorFilter.h"
+
 #include <SFML/Audio.hpp>
 
 #include <string>
@@ -31,6 +33,8 @@ class Music {
     Music(const Music &) = delete;
     Music &operator=(const Music &) = delete;
 
+    // First, so that SFML's audio objects below are made with the filter in place.
+    AudioErrorFilterInstalled quiet_audio_errors;
     sf::Music music;
     std::string label;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioErrorFilter.h"
+
 #include <SFML/Audio.hpp>
 
 #include <string>
@@ -35,6 +37,8 @@ class Sound {
     sf::Time getPlayingOffset() const;
 
   private:
+    // First, so that SFML's audio objects below are made with the filter in place.
+    AudioErrorFilterInstalled quiet_audio_errors;
     sf::Sound sound;
     sf::SoundBuffer sound_buffer;
     std::string label;

@@ -8,6 +8,7 @@
 #include <csignal>  // kill, SIGINT, SIGTERM, SIGKILL
 #include <cstdio>   // std::freopen
 #include <cstdlib>  // mkdtemp
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -56,12 +57,20 @@ std::string makeRunFolder() {
     return folder;
 }
 
-// Starts the game in folder. Everything the child needs is made before the fork: it only changes
-// folder and execs.
-pid_t launchGame(const std::string &folder) {
+// Starts the game in folder, with extra_env set (they win over the test's own) and, when
+// stderr_file is given, its standard error in that file of the folder. Everything the child needs
+// is made before the fork: it only changes folder, opens the file and execs.
+pid_t launchGame(const std::string &folder, const std::vector<std::string> &extra_env = {},
+                 const std::string &stderr_file = "") {
     std::vector<std::string> env_text = {"ZELKOR_CONFIG=headless.txt"};
+    env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
     for (char **p = environ; *p; p++) {
-        if (std::string(*p).rfind("ZELKOR_", 0) != 0) env_text.push_back(*p);
+        std::string entry = *p;
+        if (entry.rfind("ZELKOR_", 0) == 0) continue;
+        bool overridden = false;
+        for (const std::string &extra : extra_env)
+            overridden = overridden || entry.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0;
+        if (!overridden) env_text.push_back(entry);
     }
     std::vector<char *> env;
     for (std::string &entry : env_text) env.push_back(&entry[0]);
@@ -71,6 +80,7 @@ pid_t launchGame(const std::string &folder) {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
+        if (!stderr_file.empty() && !std::freopen(stderr_file.c_str(), "w", stderr)) _exit(125);
         execve(ZK_GAME_BINARY, argv, env.data());
         _exit(127);
     }
@@ -173,6 +183,36 @@ TEST(GameBinarySignals, KilledRunLeavesItsLinesInTheLog) {
     std::vector<std::string> lines = zktest::logMessages(folder + "/zelkor.log");
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ("** Game engine started **", lines[2]);
+}
+
+// Without a sound device every OpenAL call fails, and the audio library reports each failure on
+// the standard error stream: the game's sounds alone used to write thousands of lines there.
+TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    std::filesystem::copy(zktest::sourcePath("sounds"), folder + "/sounds");
+    pid_t pid = launchGame(folder, {"ALSOFT_DRIVERS=no-such-driver"}, "stderr.txt");
+    ASSERT_GE(pid, 0);
+    bool started = waitForLine(folder + "/zelkor.log",
+                               "Pause::Pause(): Pause enabled.  Press any other key to resume.");
+    // Signal only once the game has installed its handlers; before that the signal would kill it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGTERM);
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_TRUE(started) << "the game did not reach its loop";
+    ASSERT_TRUE(WIFEXITED(status));
+
+    std::vector<std::string> messages = zktest::logMessages(folder + "/zelkor.log");
+    EXPECT_TRUE(zktest::contains(
+        messages, "Sound: Warning! No sound device could be opened: sounds and music are silent."));
+    // Every sound still loads: only playing it is silent.
+    for (const std::string &message : messages)
+        EXPECT_EQ(std::string::npos, message.find("Cannot load sound")) << message;
+    std::vector<std::string> errors = zktest::readLines(folder + "/stderr.txt");
+    for (const std::string &line : errors) EXPECT_EQ(std::string::npos, line.find("OpenAL")) << line;
+    EXPECT_LT(errors.size(), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM),
