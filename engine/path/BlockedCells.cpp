@@ -52,7 +52,7 @@ bool cellRange(Span mover, Span obstacle, int first, int last, int &from, int &t
 
 }  // namespace
 
-void BlockedCells::fill(const Object *p_o, coord_struct goal, int x0, int y0, int width, int height,
+void BlockedCells::fill(const Object *p_o, const coord_struct *p_goal, int x0, int y0, int width, int height,
                         std::uint64_t bits[MAX_SIDE * MAX_SIDE / 64]) {
     for (int i = 0; i < MAX_SIDE * MAX_SIDE / 64; i++) bits[i] = 0;
     width = std::min(width, MAX_SIDE);
@@ -68,7 +68,8 @@ void BlockedCells::fill(const Object *p_o, coord_struct goal, int x0, int y0, in
              static_cast<float>(height - 1 + mover_y.hi - mover_y.lo));
     WorldManager::getInstance().getSceneGraph().solidObjectsNear(area, AREA_MARGIN, nearby);
 
-    const Vector goal_position(static_cast<float>(goal.x), static_cast<float>(goal.y));
+    const Vector goal_position =
+        p_goal ? Vector(static_cast<float>(p_goal->x), static_cast<float>(p_goal->y)) : Vector();
     std::uint64_t decided[MAX_SIDE * MAX_SIDE / 64] = {};
     int undecided = width * height;
     // In solid set order, each cell is settled by the first HARD object it meets; later ones are
@@ -84,7 +85,7 @@ void BlockedCells::fill(const Object *p_o, coord_struct goal, int x0, int y0, in
                        y0 + height - 1, from_y, to_y)) {
             continue;
         }
-        const bool holds_goal = boxContainsPosition(obstacle, goal_position);
+        const bool holds_goal = p_goal && boxContainsPosition(obstacle, goal_position);
         for (int y = from_y; y <= to_y; y++) {
             for (int x = from_x; x <= to_x; x++) {
                 int bit = (y - y0) * MAX_SIDE + (x - x0);
@@ -98,6 +99,38 @@ void BlockedCells::fill(const Object *p_o, coord_struct goal, int x0, int y0, in
             }
         }
     }
+}
+
+bool BlockedCells::goalReach(const Object *p_o, coord_struct goal, int columns, int rows, int &from_x,
+                             int &from_y, int &to_x, int &to_y) {
+    if (!p_o || columns <= 0 || rows <= 0) return false;
+    const Vector goal_position(static_cast<float>(goal.x), static_cast<float>(goal.y));
+    WorldManager::getInstance().getSceneGraph().solidObjectsNear(Box(goal_position, 0, 0), AREA_MARGIN,
+                                                                 nearby);
+    Box box = p_o->getBox();
+    Span mover_x = spanOf(box.getCorner().getX(), box.getHorizontal());
+    Span mover_y = spanOf(box.getCorner().getY(), box.getVertical());
+    bool any = false;
+    for (Object *p_other : nearby) {
+        if (p_other == p_o || p_other->getSolidness() != HARD) continue;
+        Box obstacle = getWorldBox(p_other);
+        if (!boxContainsPosition(obstacle, goal_position)) continue;
+        int fx, tx, fy, ty;
+        if (!cellRange(mover_x, spanOf(obstacle.getCorner().getX(), obstacle.getHorizontal()), 0, columns - 1,
+                       fx, tx) ||
+            !cellRange(mover_y, spanOf(obstacle.getCorner().getY(), obstacle.getVertical()), 0, rows - 1, fy,
+                       ty)) {
+            continue;
+        }
+        if (!any) {
+            from_x = fx, to_x = tx, from_y = fy, to_y = ty;
+            any = true;
+            continue;
+        }
+        from_x = std::min(from_x, fx), to_x = std::max(to_x, tx);
+        from_y = std::min(from_y, fy), to_y = std::max(to_y, ty);
+    }
+    return any;
 }
 
 }  // namespace zk

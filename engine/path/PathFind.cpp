@@ -42,15 +42,6 @@ int wholeCells(float extent) {
 
 Vector positionOf(coord_struct c) { return Vector(static_cast<float>(c.x), static_cast<float>(c.y)); }
 
-// Puts the smallest f on top of the heap, and among equal f the cell that entered the open set last.
-struct OpenAfter {
-    template <class Entry>
-    bool operator()(const Entry &a, const Entry &b) const {
-        if (a.f != b.f) return a.f > b.f;
-        return a.order < b.order;
-    }
-};
-
 }  // namespace
 
 bool operator==(coord_struct a, coord_struct b) { return a.x == b.x && a.y == b.y; }
@@ -64,8 +55,8 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
       end{0, 0},
       columns(0),
       rows(0),
+      open_set(grid),
       open_count(0),
-      next_order(0),
       ready(false),
       started(false),
       out_of_memory(false),
@@ -137,48 +128,39 @@ void PathFind::noticeWorldChanges() {
     grid.forgetBlocking();
 }
 
-bool PathFind::pushOpen(OpenEntry entry) {
-    if (open_heap.size() == open_heap.capacity()) {
-        std::size_t capacity = open_heap.capacity();
-        std::size_t grown = capacity == 0 ? 64 : capacity * 2;
-        if (!grid.reserve((grown - capacity) * sizeof(OpenEntry))) return false;
-        open_heap.reserve(grown);
-    }
-    open_heap.push_back(entry);
-    std::push_heap(open_heap.begin(), open_heap.end(), OpenAfter());
-    return true;
-}
-
 bool PathFind::open(coord_struct c, PathNode &n) {
     if (!n.is_open) {
+        int order = open_set.add(&n, c);
+        if (order < 0) return false;
         n.is_open = true;
-        n.order = next_order++;
+        n.order = order;
         open_count++;
     }
-    return pushOpen(OpenEntry{n.f, n.order, &n, c});
+    return open_set.push(OpenSet::keyOf(n.f, n.order));
 }
 
-coord_struct PathFind::takeCurrent() {
+coord_struct PathFind::takeCurrent(PathNode *&p_current) {
     // Entries left behind by a cheaper route to the same cell, or by a cell already expanded, no
     // longer match their cell and are dropped on the way.
-    while (!open_heap.empty()) {
-        OpenEntry top = open_heap.front();
-        std::pop_heap(open_heap.begin(), open_heap.end(), OpenAfter());
-        open_heap.pop_back();
-        PathNode *p_node = top.p_node;
-        if (p_node->is_open && p_node->f == top.f) {
+    std::uint64_t top;
+    while (open_set.pop(top)) {
+        const OpenSet::Opened &entry = open_set.opened(OpenSet::orderOf(top));
+        PathNode *p_node = entry.p_node;
+        if (p_node->is_open && p_node->f == OpenSet::costOf(top)) {
             p_node->is_open = false;
             open_count--;
-            return top.cell;
+            p_current = p_node;
+            return entry.cell;
         }
     }
     // Nothing open: the start is expanded again, which finds any cell that has come free since.
+    p_current = grid.find(start);
     return start;
 }
 
 int PathFind::stop() {
     out_of_memory = true;
-    std::vector<OpenEntry>().swap(open_heap);
+    open_set.release();
     open_count = 0;
     grid.release();
     return PATH_NOT_FOUND;
@@ -202,8 +184,9 @@ int PathFind::cycleOnce() {
         started = true;
     }
 
-    coord_struct current = takeCurrent();
-    grid.find(current)->is_closed = true;
+    PathNode *p_current = nullptr;
+    coord_struct current = takeCurrent(p_current);
+    p_current->is_closed = true;
     if (current == end) done = true;
     if (p_target && boxIntersectsBox(getWorldBox(p_object, positionOf(current)),
                                      getWorldBox(p_target, positionOf(end)))) {

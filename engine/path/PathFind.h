@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box.h"
+#include "OpenSet.h"
 #include "Path.h"
 #include "PathGrid.h"
 #include "PathNode.h"
@@ -62,21 +63,11 @@ class PathFind {
     PathFind(const PathFind &) = delete;
     PathFind &operator=(const PathFind &) = delete;
 
-    // An open cell as the queue holds it; entries whose f is no longer the cell's are stale. Nodes
-    // never move while the queue holds them: the queue goes when the grid is released.
-    struct OpenEntry {
-        float f;
-        int order;
-        PathNode *p_node;
-        coord_struct cell;
-    };
-
     bool inGrid(int x, int y) const;
     coord_struct chooseStart(Vector start_pos);
     void noticeWorldChanges();
     bool open(coord_struct c, PathNode &n);
-    bool pushOpen(OpenEntry entry);
-    coord_struct takeCurrent();
+    coord_struct takeCurrent(PathNode *&p_current);
     bool expand(coord_struct current);
     int stop();
 
@@ -87,10 +78,8 @@ class PathFind {
     int columns;
     int rows;
     PathGrid grid;
-    // A binary heap: the smallest f on top, and among equal f the cell that entered the open set last.
-    std::vector<OpenEntry> open_heap;
+    OpenSet open_set;
     int open_count;
-    int next_order;
     bool ready;    // set up, with a grid to search
     bool started;  // the start has been opened
     bool out_of_memory;

@@ -63,16 +63,28 @@ class PathGrid {
 
     static std::uint64_t keyOf(int x, int y);
     void fillBlocking(Block &block, int x, int y);
-    Block *findBlock(std::uint64_t key) const;
-    Block *makeBlock(std::uint64_t key);
+    void findGoalReach();
+    Block *findBlock(int x, int y) const;
+    Block *makeBlock(int x, int y);
+    bool makeDirectory();
+    // Full slabs of finished searches, kept for the next so that a long search does not fault in
+    // fresh pages every time. Path searches run on the game loop's thread only.
+    static std::vector<std::unique_ptr<Block[]>> &spareSlabs();
 
     const Object *p_object;
     coord_struct goal;
     int columns;
     int rows;
+    // Blocks of a grid of few blocks are found by their place in a table of them all; those of a
+    // larger grid through a hash table, so that memory never follows the world's size.
+    std::vector<Block *> directory;
+    int block_columns;
+    bool use_directory;
     std::unordered_map<std::uint64_t, Block *> blocks;
+    std::size_t block_count;
     // Blocks are carved from slabs of several, so that a growing search asks the allocator rarely.
     std::vector<std::unique_ptr<Block[]>> slabs;
+    std::vector<std::size_t> slab_sizes;
     std::size_t slab_used;
     std::size_t slab_size;
     // Neighbouring lookups nearly always hit the block looked up last.
@@ -81,6 +93,11 @@ class PathGrid {
     std::uint64_t epoch;
     std::size_t bytes;
     BlockedCells blocked_cells;
+    // The cells (in blocks) whose blocking the goal may change, worked out again with each epoch;
+    // every other block is read from the path manager's blocking cache.
+    bool goal_reach_known;
+    bool goal_reaches;
+    int reach_from_x, reach_from_y, reach_to_x, reach_to_y;
 };
 
 }  // namespace zk

@@ -140,4 +140,6 @@ std::size_t PathManager::getMaxNodeMemory() const { return max_node_memory; }
 
 void PathManager::setMaxNodeMemory(std::size_t new_max_node_memory) { max_node_memory = new_max_node_memory; }
 
+BlockingCache &PathManager::getBlockingCache() { return blocking_cache; }
+
 }  // namespace zk

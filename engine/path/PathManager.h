@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockingCache.h"
 #include "Manager.h"
 
 #include <cstddef>  // std::size_t
@@ -59,6 +60,9 @@ class PathManager : public Manager {
     std::size_t getMaxNodeMemory() const;
     void setMaxNodeMemory(std::size_t new_max_node_memory);
 
+    // The blocking of the world's cells that searches share while the world stands still.
+    BlockingCache &getBlockingCache();
+
   private:
     PathManager();
     PathManager(const PathManager &) = delete;
@@ -69,6 +73,7 @@ class PathManager : public Manager {
     long cycle_expansions;
     std::size_t node_memory;
     std::size_t max_node_memory;
+    BlockingCache blocking_cache;
 };
 
 }  // namespace zk

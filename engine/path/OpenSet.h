@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PathNode.h"
+
+#include <cstdint>  // std::uint64_t
+#include <memory>   // std::unique_ptr
+#include <vector>
+
+namespace zk {
+
+class PathGrid;
+
+// The open set of one search: a binary heap of 8-byte keys, and by opening order the cell each key
+// stands for. A key holds the cell's f in its high half and its order reversed in the low half, so
+// the smallest key is the smallest f and, among equal f, the cell that entered the open set last.
+// Memory is counted through the search's grid; the buffers of finished searches are kept, within a
+// bound, for the next, so that a long search does not fault in fresh pages every time.
+class OpenSet {
+  public:
+    struct Opened {
+        PathNode *p_node;
+        coord_struct cell;
+    };
+
+    explicit OpenSet(PathGrid &grid);
+    ~OpenSet();
+    OpenSet(const OpenSet &) = delete;
+    OpenSet &operator=(const OpenSet &) = delete;
+
+    // The key of a cell whose cost is f (never negative) and whose opening order is order.
+    static std::uint64_t keyOf(float f, int order);
+    static float costOf(std::uint64_t key);
+    static int orderOf(std::uint64_t key);
+
+    // Records a newly opened cell under the next order, which it returns; -1 when the memory
+    // ceiling refuses the room.
+    int add(PathNode *p_node, coord_struct cell);
+    // Queues a key. False when the memory ceiling refuses the room.
+    bool push(std::uint64_t key);
+    // Takes the smallest key; false when none is left.
+    bool pop(std::uint64_t &key);
+    // The cell opened with the given order (as add returned it).
+    const Opened &opened(int order) const;
+    // Frees everything (the grid gives back the bytes counted).
+    void release();
+
+  private:
+    static constexpr int CHUNK_SHIFT = 10;
+    static constexpr int CHUNK_SIZE = 1 << CHUNK_SHIFT;
+
+    bool growHeap();
+
+    PathGrid &grid;
+    std::vector<std::uint64_t> heap;
+    // Opened cells in chunks that never move, so that growing never copies them.
+    std::vector<std::unique_ptr<Opened[]>> chunks;
+    int count;
+};
+
+}  // namespace zk
