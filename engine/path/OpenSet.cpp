@@ -2,10 +2,7 @@
 
 #include "PathGrid.h"
 
-#include <algorithm>   // std::push_heap, std::pop_heap
-#include <cstring>     // std::memcpy
-#include <functional>  // std::greater
-#include <new>         // std::nothrow
+#include <new>  // std::nothrow
 
 namespace zk {
 
@@ -49,43 +46,18 @@ OpenSet::OpenSet(PathGrid &the_grid) : grid(the_grid), count(0) {}
 
 OpenSet::~OpenSet() { release(); }
 
-std::uint64_t OpenSet::keyOf(float f, int order) {
-    // Bits of a float that is not negative sort as the float does.
-    std::uint32_t f_bits;
-    std::memcpy(&f_bits, &f, sizeof f_bits);
-    return (static_cast<std::uint64_t>(f_bits) << 32) | (0xFFFFFFFFu - static_cast<std::uint32_t>(order));
-}
-
-float OpenSet::costOf(std::uint64_t key) {
-    std::uint32_t f_bits = static_cast<std::uint32_t>(key >> 32);
-    float f;
-    std::memcpy(&f, &f_bits, sizeof f);
-    return f;
-}
-
-int OpenSet::orderOf(std::uint64_t key) {
-    return static_cast<int>(0xFFFFFFFFu - static_cast<std::uint32_t>(key));
-}
-
-int OpenSet::add(PathNode *p_node, coord_struct cell) {
-    if ((count & (CHUNK_SIZE - 1)) == 0 && static_cast<std::size_t>(count >> CHUNK_SHIFT) == chunks.size()) {
-        if (!grid.reserve(sizeof(Opened) * CHUNK_SIZE)) return -1;
-        std::unique_ptr<Opened[]> chunk;
-        if (!spares().chunks.empty()) {
-            chunk = std::move(spares().chunks.back());
-            spares().chunks.pop_back();
-        } else {
-            chunk.reset(new (std::nothrow) Opened[CHUNK_SIZE]);
-            if (!chunk) return -1;
-        }
-        chunks.push_back(std::move(chunk));
+bool OpenSet::addChunk() {
+    if (!grid.reserve(sizeof(Opened) * CHUNK_SIZE)) return false;
+    std::unique_ptr<Opened[]> chunk;
+    if (!spares().chunks.empty()) {
+        chunk = std::move(spares().chunks.back());
+        spares().chunks.pop_back();
+    } else {
+        chunk.reset(new (std::nothrow) Opened[CHUNK_SIZE]);
+        if (!chunk) return false;
     }
-    chunks[static_cast<std::size_t>(count >> CHUNK_SHIFT)][count & (CHUNK_SIZE - 1)] = Opened{p_node, cell};
-    return count++;
-}
-
-const OpenSet::Opened &OpenSet::opened(int order) const {
-    return chunks[static_cast<std::size_t>(order >> CHUNK_SHIFT)][order & (CHUNK_SIZE - 1)];
+    chunks.push_back(std::move(chunk));
+    return true;
 }
 
 bool OpenSet::growHeap() {
@@ -99,21 +71,6 @@ bool OpenSet::growHeap() {
     bigger.assign(heap.begin(), heap.end());
     keepHeap(heap);
     heap.swap(bigger);
-    return true;
-}
-
-bool OpenSet::push(std::uint64_t key) {
-    if (heap.size() == heap.capacity() && !growHeap()) return false;
-    heap.push_back(key);
-    std::push_heap(heap.begin(), heap.end(), std::greater<std::uint64_t>());
-    return true;
-}
-
-bool OpenSet::pop(std::uint64_t &key) {
-    if (heap.empty()) return false;
-    key = heap.front();
-    std::pop_heap(heap.begin(), heap.end(), std::greater<std::uint64_t>());
-    heap.pop_back();
     return true;
 }
 

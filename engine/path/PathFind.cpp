@@ -8,11 +8,13 @@
 #include "ObjectListIterator.h"
 #include "WorldManager.h"
 
-#include <algorithm>  // std::min, std::push_heap, std::pop_heap, std::reverse
-#include <climits>    // INT_MAX
-#include <cmath>      // std::sqrt, std::isnan
-#include <cstdlib>    // std::llabs
-#include <limits>     // std::numeric_limits
+#include <algorithm>    // std::min, std::push_heap, std::pop_heap, std::reverse
+#include <climits>      // INT_MAX
+#include <cmath>        // std::sqrt, std::isnan
+#include <cstdlib>      // std::llabs
+#include <cstring>      // std::memcmp
+#include <type_traits>  // std::is_trivially_copyable
+#include <limits>       // std::numeric_limits
 
 namespace zk {
 
@@ -61,7 +63,9 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
       started(false),
       out_of_memory(false),
       done(false),
-      seen_version(0) {
+      seen_version(0),
+      p_world(nullptr),
+      p_scene_graph(nullptr) {
     LogManager &log = LogManager::getInstance();
     if (!p_o) {
         log.writeLog("PathFind()::PathFind(): Fatal error! Object pointer is NULL.");
@@ -89,7 +93,9 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
     // costs a search nothing until it is searched.
     log.writeLog("PathFind::PathFind(): allocated [y, x]: %d, %d", rows, columns);
     grid.setUp(p_object, end, columns, rows);
-    seen_version = WorldManager::getInstance().getSceneGraph().getCollisionVersion();
+    p_world = &WorldManager::getInstance();
+    p_scene_graph = &p_world->getSceneGraph();
+    seen_version = p_scene_graph->getCollisionVersion();
     seen_box = p_object->getBox();
     ready = true;
 }
@@ -120,9 +126,12 @@ coord_struct PathFind::chooseStart(Vector start_pos) {
 void PathFind::noticeWorldChanges() {
     // Blocking kept from earlier steps holds only while nothing that collision queries see has
     // changed, the searching object's own box included.
-    std::uint64_t version = WorldManager::getInstance().getSceneGraph().getCollisionVersion();
+    std::uint64_t version = p_scene_graph->getCollisionVersion();
     Box box = p_object->getBox();
-    if (version == seen_version && box == seen_box) return;
+    // Compared as bytes: this runs at every step, and a box whose bytes stay the same is the same box.
+    static_assert(sizeof(Box) == 4 * sizeof(float) && std::is_trivially_copyable<Box>::value,
+                  "a box is four floats");
+    if (version == seen_version && std::memcmp(&box, &seen_box, sizeof box) == 0) return;
     seen_version = version;
     seen_box = box;
     grid.forgetBlocking();
@@ -136,7 +145,7 @@ bool PathFind::open(coord_struct c, PathNode &n) {
         n.order = order;
         open_count++;
     }
-    return open_set.push(OpenSet::keyOf(n.f, n.order));
+    return open_set.push(OpenSet::keyOf(n.g + n.h, n.order));
 }
 
 coord_struct PathFind::takeCurrent(PathNode *&p_current) {
@@ -146,7 +155,7 @@ coord_struct PathFind::takeCurrent(PathNode *&p_current) {
     while (open_set.pop(top)) {
         const OpenSet::Opened &entry = open_set.opened(OpenSet::orderOf(top));
         PathNode *p_node = entry.p_node;
-        if (p_node->is_open && p_node->f == OpenSet::costOf(top)) {
+        if (p_node->is_open && p_node->g + p_node->h == OpenSet::costOf(top)) {
             p_node->is_open = false;
             open_count--;
             p_current = p_node;
@@ -179,7 +188,7 @@ int PathFind::cycleOnce() {
         PathNode *p_start = grid.node(start);
         if (!p_start) return stop();
         p_start->g = 0;
-        p_start->f = distance(start, end);
+        p_start->h = distance(start, end);
         if (!open(start, *p_start)) return stop();
         started = true;
     }
@@ -200,7 +209,7 @@ int PathFind::cycleOnce() {
 
 bool PathFind::expand(coord_struct current) {
     // The boundary may have shrunk since the search was made; it never grows the grid.
-    Box boundary = WorldManager::getInstance().getBoundary();
+    Box boundary = p_world->getBoundary();
     int max_x = std::min(columns, wholeCells(boundary.getHorizontal()));
     int max_y = std::min(rows, wholeCells(boundary.getVertical()));
     static const float STRAIGHT = distance(0, 0, 1, 0);
@@ -216,7 +225,7 @@ bool PathFind::expand(coord_struct current) {
         for (int dx = -1; dx <= 1; dx++) {
             if (dx == 0 && dy == 0) continue;
             PathNode *p_n = nodes[(dy + 1) * 3 + dx + 1];
-            if (!p_n || p_n->is_closed || isBlockedAt(dx, dy)) continue;
+            if (isBlockedAt(dx, dy) || !p_n || p_n->is_closed) continue;
             const bool diagonal = dx != 0 && dy != 0;
             // Squeezing between two blocked corners is not a way through.
             if (diagonal && isBlockedAt(dx, 0) && isBlockedAt(0, dy)) continue;
@@ -227,8 +236,9 @@ bool PathFind::expand(coord_struct current) {
             // An equal cost still takes the new route; its f and place in the queue stay as they were.
             if (p_n->is_open && new_g == p_n->g) continue;
             coord_struct neighbor = {current.x + dx, current.y + dy};
+            // f is g + h, summed afresh each time as a float: the same value whenever it is asked.
+            if (!p_n->is_open) p_n->h = distance(neighbor.x, neighbor.y, end.x, end.y);
             p_n->g = new_g;
-            p_n->f = new_g + distance(neighbor.x, neighbor.y, end.x, end.y);
             if (!open(neighbor, *p_n)) return false;
         }
     }
@@ -271,10 +281,15 @@ bool PathFind::isDone() const { return done; }
 std::size_t PathFind::getNodeMemory() const { return grid.getBytes(); }
 
 float PathFind::distance(int x1, int y1, int x2, int y2) {
-    // Squared in double precision: exact for any grid, and far-apart cells cannot overflow an int.
-    double dx = static_cast<double>(std::llabs(static_cast<int64_t>(x1) - x2));
-    double dy = static_cast<double>(std::llabs(static_cast<int64_t>(y1) - y2));
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    // Squared in 64 bits: exact for any grid, and far-apart cells cannot overflow.
+    std::int64_t dx = std::llabs(static_cast<std::int64_t>(x1) - x2);
+    std::int64_t dy = std::llabs(static_cast<std::int64_t>(y1) - y2);
+    std::uint64_t squared = static_cast<std::uint64_t>(dx) * dx + static_cast<std::uint64_t>(dy) * dy;
+    // Below 2^24 the sum is exact as a float, and the float square root then equals the double one
+    // rounded to float (rounding twice is harmless for square roots from double to float), at a
+    // fraction of the cost: this runs for every cell a search opens.
+    if (squared < (std::uint64_t(1) << 24)) return std::sqrt(static_cast<float>(squared));
+    return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
 float PathFind::distance(coord_struct a, coord_struct b) { return distance(a.x, a.y, b.x, b.y); }

@@ -13,6 +13,8 @@
 namespace zk {
 
 class Object;
+class SceneGraph;
+class WorldManager;
 
 // What one search step reports.
 const int PATH_NOT_FOUND = 0;  // no path: nothing left to expand, no grid, or no memory left
@@ -87,6 +89,9 @@ class PathFind {
     // What blocking was last worked out against.
     std::uint64_t seen_version;
     Box seen_box;
+    // The world and its scene graph, asked at every step for the boundary and the collision version.
+    WorldManager *p_world;
+    const SceneGraph *p_scene_graph;
 };
 
 }  // namespace zk

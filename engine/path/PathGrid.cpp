@@ -5,7 +5,7 @@
 #include "PathManager.h"
 
 #include <algorithm>  // std::min, std::max
-#include <limits>     // std::numeric_limits
+#include <cstring>    // std::memset
 #include <new>        // std::nothrow
 
 namespace zk {
@@ -117,15 +117,8 @@ PathGrid::Block *PathGrid::makeBlock(int x, int y) {
         slab_size = size;
     }
     Block *p_block = &slabs.back()[slab_used++];
-    for (PathNode &n : p_block->nodes) {
-        n.g = std::numeric_limits<float>::infinity();
-        n.f = 0;
-        n.order = 0;
-        n.parent_dx = 0;
-        n.parent_dy = 0;
-        n.is_open = false;
-        n.is_closed = false;
-    }
+    // An unreached node is all zeros: not open, not closed, no parent (its g is read only once open).
+    std::memset(p_block->nodes, 0, sizeof p_block->nodes);
     p_block->epoch = 0;
     block_count++;
     if (use_directory) {
@@ -210,18 +203,27 @@ bool PathGrid::around(coord_struct c, int max_x, int max_y, PathNode *nodes[9], 
         blocked_mask &= ~(1u << 4);
         return true;
     }
+    // At a block's edge the nine cells span up to four blocks: each is found (or made) once.
+    Block *quarter[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    const int first_bx = (c.x > 0 ? c.x - 1 : 0) / BLOCK_SIDE;
+    const int first_by = (c.y > 0 ? c.y - 1 : 0) / BLOCK_SIDE;
     int i = 0;
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++, i++) {
-            coord_struct n = {c.x + dx, c.y + dy};
+            const int x = c.x + dx, y = c.y + dy;
             nodes[i] = nullptr;
-            if (n.x < 0 || n.y < 0 || n.x >= max_x || n.y >= max_y) continue;
-            nodes[i] = node(n);
-            if (!nodes[i]) return false;
-            if (i == 4) continue;
-            int b = blocked(n.x, n.y);
-            if (b < 0) return false;
-            blocked_mask |= static_cast<unsigned>(b) << i;
+            if (x < 0 || y < 0 || x >= max_x || y >= max_y) continue;
+            Block *&p_block = quarter[y / BLOCK_SIDE - first_by][x / BLOCK_SIDE - first_bx];
+            if (!p_block) {
+                p_block = findBlock(x, y);
+                if (!p_block) p_block = makeBlock(x, y);
+                if (!p_block) return false;
+                fillBlocking(*p_block, x, y);
+            }
+            const int bit = (y % BLOCK_SIDE) * BLOCK_SIDE + x % BLOCK_SIDE;
+            nodes[i] = &p_block->nodes[bit];
+            if (i != 4)
+                blocked_mask |= static_cast<unsigned>((p_block->blocked[bit >> 6] >> (bit & 63)) & 1) << i;
         }
     }
     return true;

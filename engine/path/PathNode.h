@@ -11,10 +11,11 @@ struct coord_struct {
 bool operator==(coord_struct a, coord_struct b);
 bool operator!=(coord_struct a, coord_struct b);
 
-// The search state of one cell, 16 bytes so that a block of them stays small.
+// The search state of one cell, 16 bytes so that a block of them stays small. All zeros is a cell
+// the search has not reached.
 struct PathNode {
-    float g;                // cost of the best known route from the start; +infinity until reached
-    float f;                // g plus the straight-line distance to the goal
+    float g;                // cost of the best known route from the start; meaningful once opened
+    float h;                // the straight-line distance to the goal, worked out when first reached
     int order;              // when the cell entered the open set: later wins among equal f
     signed char parent_dx;  // the step from this cell back to where its best route arrives from
     signed char parent_dy;
