@@ -157,3 +157,51 @@ TEST_F(PathFindEquivalenceTest, SameAsThePlainSearchWhileTheWorldChangesBetweenC
     EXPECT_GT(found, 40);
     EXPECT_GT(changes, 500);
 }
+
+// Blocking is kept from one search to the next while the world stands still, for each size of
+// traveller, and a goal inside a wall frees that wall for one search only: many searches in one world,
+// by travellers of different sizes and solidness towards goals in the open and inside walls, with the
+// world changing now and then between them, match the plain search one by one.
+TEST_F(PathFindEquivalenceTest, SameAsThePlainSearchForSearchAfterSearchInOneWorld) {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int found = 0, into_walls = 0;
+    for (int round = 0; round < 20; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(0, world().startUp());
+        // Wider than one block of cells, so that searches cross kept and fresh blocks.
+        int width = 20 + static_cast<int>(unit(rng) * 40);
+        int height = 10 + static_cast<int>(unit(rng) * 30);
+        world().setBoundary(zk::Box(zk::Vector(0, 0), static_cast<float>(width), static_cast<float>(height)));
+        std::vector<Block *> walls = buildRandomWorld(rng, width, height);
+        auto anywhere = [&]() { return zk::Vector(unit(rng) * (width - 1), unit(rng) * (height - 1)); };
+        Traveller *p_small = new Traveller(anywhere());
+        p_small->setSolidness(zk::SPECTRAL);
+        Traveller *p_wide = new Traveller(anywhere());
+        p_wide->setBox(zk::Box(zk::Vector(-0.9f, -0.9f), 1.8f, 1.8f));
+        Traveller *p_hard = new Traveller(anywhere());
+
+        for (int search = 0; search < 12; search++) {
+            SCOPED_TRACE("search " + std::to_string(search));
+            Traveller *p_t = search % 3 == 0 ? p_small : search % 3 == 1 ? p_wide : p_hard;
+            zk::Vector goal = anywhere();
+            if (!walls.empty() && unit(rng) < 0.4f) {
+                goal = walls[static_cast<size_t>(unit(rng) * walls.size()) % walls.size()]->getPosition();
+                into_walls++;
+            }
+            if (unit(rng) < 0.3f) changeWorld(rng, walls, p_small, width, height);
+            zk::PathFind fast(p_t, p_t->getPosition(), goal);
+            zktest::ReferencePathFind plain(p_t, p_t->getPosition(), goal);
+            int status = zk::PATH_SEARCHING;
+            for (int calls = 0; status == zk::PATH_SEARCHING && calls < 2 * width * height + 10; calls++) {
+                status = plain.cycleOnce();
+                ASSERT_EQ(status, fast.cycleOnce()) << "call " << calls;
+            }
+            if (status == zk::PATH_FOUND) found++;
+            EXPECT_EQ(plain.getPath().getNodes(), fast.getPath().getNodes());
+        }
+        world().shutDown();
+    }
+    EXPECT_GT(found, 60);
+    EXPECT_GT(into_walls, 40);
+}
