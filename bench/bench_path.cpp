@@ -7,6 +7,9 @@
 //
 // libtcod is given the engine's own blocking (asked of the engine once per cell before timing) and
 // a cost function that refuses the diagonal squeeze between two blocked cells, as the engine does.
+// The engine keeps blocking between searches while the world stands still, so every search after
+// the first in a world reads it as libtcod reads its array; the first search's time, which works the
+// blocking out, is printed too.
 
 #include "LogManager.h"
 #include "Object.h"
@@ -181,6 +184,8 @@ double median(std::vector<double> v) {
 
 // Median thread CPU milliseconds of one search, by world and side.
 std::map<std::string, std::map<std::string, double>> medians;
+// Thread CPU milliseconds of the first search in each world, by world and side.
+std::map<std::string, std::map<std::string, double>> first_searches;
 
 template <class Search>
 int runToTheEnd(Search &search, int &expansions) {
@@ -209,6 +214,8 @@ void searchBenchmark(benchmark::State &state, const Scene *p_scene, const char *
     state.counters["expansions"] = expansions;
     state.counters["path_nodes"] = static_cast<double>(nodes);
     state.counters["median_cpu_ms"] = median(times);
+    if (!times.empty() && !first_searches[p_scene->name].count(side))
+        first_searches[p_scene->name][side] = times.front();
     medians[p_scene->name][side] = median(times);
 }
 
@@ -304,6 +311,12 @@ int main(int argc, char **argv) {
         if (engine == world.second.end() || libtcod == world.second.end()) continue;
         std::printf("%-26s %12.3f %12.3f %16.3f\n", world.first.c_str(), engine->second, libtcod->second,
                     libtcod->second > 0 ? engine->second / libtcod->second : 0.0);
+    }
+    std::printf("\nThe engine's first search in each world, which works out the blocking it keeps:\n");
+    for (const auto &world : first_searches) {
+        auto engine = world.second.find("engine");
+        if (engine != world.second.end())
+            std::printf("%-26s %12.3f ms\n", world.first.c_str(), engine->second);
     }
     zk::LogManager::getInstance().shutDown();
     std::remove("zelkor.log");

@@ -21,8 +21,9 @@ struct Spares {
 };
 
 Spares &spares() {
-    static Spares kept;
-    return kept;
+    // Never destroyed: a search released while the program ends may still hand its buffers back.
+    static Spares *p_kept = new Spares;
+    return *p_kept;
 }
 
 int heapClass(std::size_t capacity) {

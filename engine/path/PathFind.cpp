@@ -218,29 +218,32 @@ bool PathFind::expand(coord_struct current) {
     PathNode *nodes[9];
     unsigned blocked = 0;
     if (!grid.around(current, max_x, max_y, nodes, blocked)) return false;
-    auto isBlockedAt = [blocked](int dx, int dy) { return (blocked >> ((dy + 1) * 3 + dx + 1)) & 1; };
+    // Cell i of the 3x3 (row by row) is reached through a step of (i % 3 - 1, i / 3 - 1). A
+    // diagonal squeezed between its two blocked side cells is not a way through.
+    auto both = [blocked](int a, int b) { return (blocked >> a) & (blocked >> b) & 1u; };
+    const unsigned squeezed = both(1, 3) << 0 | both(1, 5) << 2 | both(3, 7) << 6 | both(5, 7) << 8;
+    unsigned ways = 0x1EFu & ~blocked & ~squeezed;
 
     const float current_g = nodes[4]->g;
-    for (int dy = -1; dy <= 1; dy++) {
-        for (int dx = -1; dx <= 1; dx++) {
-            if (dx == 0 && dy == 0) continue;
-            PathNode *p_n = nodes[(dy + 1) * 3 + dx + 1];
-            if (isBlockedAt(dx, dy) || !p_n || p_n->is_closed) continue;
-            const bool diagonal = dx != 0 && dy != 0;
-            // Squeezing between two blocked corners is not a way through.
-            if (diagonal && isBlockedAt(dx, 0) && isBlockedAt(0, dy)) continue;
-            float new_g = current_g + (diagonal ? DIAGONAL : STRAIGHT);
-            if (p_n->is_open && new_g > p_n->g) continue;
-            p_n->parent_dx = static_cast<signed char>(-dx);
-            p_n->parent_dy = static_cast<signed char>(-dy);
-            // An equal cost still takes the new route; its f and place in the queue stay as they were.
-            if (p_n->is_open && new_g == p_n->g) continue;
-            coord_struct neighbor = {current.x + dx, current.y + dy};
-            // f is g + h, summed afresh each time as a float: the same value whenever it is asked.
-            if (!p_n->is_open) p_n->h = distance(neighbor.x, neighbor.y, end.x, end.y);
-            p_n->g = new_g;
-            if (!open(neighbor, *p_n)) return false;
-        }
+    // In index order, as a scan of the rows would take them.
+    while (ways != 0) {
+        const int i = __builtin_ctz(ways);
+        ways &= ways - 1;
+        PathNode *p_n = nodes[i];
+        if (!p_n || p_n->is_closed) continue;
+        const int dx = i % 3 - 1, dy = i / 3 - 1;
+        const bool diagonal = dx != 0 && dy != 0;
+        float new_g = current_g + (diagonal ? DIAGONAL : STRAIGHT);
+        if (p_n->is_open && new_g > p_n->g) continue;
+        p_n->parent_dx = static_cast<signed char>(-dx);
+        p_n->parent_dy = static_cast<signed char>(-dy);
+        // An equal cost still takes the new route; its f and place in the queue stay as they were.
+        if (p_n->is_open && new_g == p_n->g) continue;
+        coord_struct neighbor = {current.x + dx, current.y + dy};
+        // f is g + h, summed afresh each time as a float: the same value whenever it is asked.
+        if (!p_n->is_open) p_n->h = distance(neighbor.x, neighbor.y, end.x, end.y);
+        p_n->g = new_g;
+        if (!open(neighbor, *p_n)) return false;
     }
     return true;
 }

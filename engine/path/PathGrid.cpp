@@ -133,8 +133,9 @@ PathGrid::Block *PathGrid::makeBlock(int x, int y) {
 }
 
 std::vector<std::unique_ptr<PathGrid::Block[]>> &PathGrid::spareSlabs() {
-    static std::vector<std::unique_ptr<Block[]>> kept;
-    return kept;
+    // Never destroyed: a search released while the program ends may still hand its slabs back.
+    static auto *p_kept = new std::vector<std::unique_ptr<Block[]>>;
+    return *p_kept;
 }
 
 PathNode *PathGrid::find(coord_struct c) const {
