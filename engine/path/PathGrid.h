@@ -15,8 +15,9 @@ class Object;
 
 // The nodes of one search, made block by block as the search reaches them, so that memory follows
 // the search and not the world. Each block also keeps which of its cells are blocked for the
-// searching object, worked out for the whole block at its first use. Every byte is counted against
-// the path manager's node memory ceiling and given back when the grid goes.
+// searching object, taken at its first use from the path manager's blocking cache, or worked out for
+// this search where an object holding the goal may reach. Every byte is counted against the path
+// manager's node memory ceiling and given back when the grid goes.
 class PathGrid {
   public:
     // Side of a block, in cells.
@@ -93,8 +94,8 @@ class PathGrid {
     std::uint64_t epoch;
     std::size_t bytes;
     BlockedCells blocked_cells;
-    // The cells (in blocks) whose blocking the goal may change, worked out again with each epoch;
-    // every other block is read from the path manager's blocking cache.
+    // The cells whose blocking the goal may change, worked out again with each epoch; blocks outside
+    // them are read from the path manager's blocking cache.
     bool goal_reach_known;
     bool goal_reaches;
     int reach_from_x, reach_from_y, reach_to_x, reach_to_y;
