@@ -64,3 +64,16 @@ class GameManager : public Manager {
 };
 
 }  // namespace zk
+
+#ifdef ZK_INSTALLED_DATA_DIR
+#include "FontLookup.h"
+
+namespace zk {
+
+// The CMake package defines ZK_INSTALLED_DATA_DIR as the data folder of the install a game is
+// built against, wherever that install was put; every game includes this header, so the engine
+// learns the folder before main runs.
+inline const int installed_data_folder_noted = noteInstalledDataFolder(ZK_INSTALLED_DATA_DIR);
+
+}  // namespace zk
+#endif

@@ -37,7 +37,24 @@ std::string programFolder() {
     return program.parent_path().string();
 }
 
-std::string installedDataFolder() { return ZK_DATA_DIR; }
+namespace {
+
+std::string &notedDataFolder() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+std::string installedDataFolder() {
+    const std::string &noted = notedDataFolder();
+    return noted.empty() ? ZK_DATA_DIR : noted;
+}
+
+int noteInstalledDataFolder(const char *folder) {
+    notedDataFolder() = folder ? folder : "";
+    return 0;
+}
 
 std::vector<std::string> fontFilePlaces(const std::string &name, const std::string &program_folder,
                                         const std::string &data_folder) {

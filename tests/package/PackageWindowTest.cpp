@@ -50,12 +50,10 @@ TEST_P(PackageWindowTest, ExampleFindsTheInstalledFontAndDrawsItsWorld) {
     std::string output;
     const std::string built = zkpkg::buildExample(look.name, output);
     ASSERT_FALSE(built.empty()) << output;
-    // Installed beside the engine, the program finds the engine's font through its own place; the
-    // folder it runs in holds the sprites and nothing else.
-    const std::string bin = zkpkg::PREFIX + "/bin";
-    fs::create_directories(bin);
-    const std::string program = bin + "/" + look.name;
-    fs::copy_file(built, program, fs::copy_options::overwrite_existing);
+    // Run where it was built, against an install put elsewhere than the engine was configured for:
+    // the package tells the program where its font is. The folder it runs in holds the sprites and
+    // nothing else.
+    const std::string program = built;
     std::string folder = look.name + "-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(&folder[0]));
     folder = fs::absolute(folder).string();

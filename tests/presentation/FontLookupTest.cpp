@@ -66,4 +66,12 @@ TEST(FontLookup, ProgramFolderHoldsTheRunningProgram) {
     EXPECT_TRUE(fs::path(folder).is_absolute());
 }
 
+TEST(FontLookup, NotedDataFolderStandsForTheConfiguredOne) {
+    const std::string configured = zk::installedDataFolder();
+    zk::noteInstalledDataFolder("/opt/games/share/zelkor");
+    EXPECT_EQ("/opt/games/share/zelkor", zk::installedDataFolder());
+    zk::noteInstalledDataFolder("");
+    EXPECT_EQ(configured, zk::installedDataFolder());
+}
+
 }  // namespace
