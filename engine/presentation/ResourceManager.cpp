@@ -275,9 +275,14 @@ void ResourceManager::traceFrames(const Sprite *p_sprite) const {
     for (int f = 0; f < p_sprite->getFrameCount(); f++) {
         log.writeLog(15, "Frame %d:", f + 1);
         Frame frame = p_sprite->getFrame(f);
+        const std::u32string &codes = frame.getCodes();
         for (int row = 0; row < frame.getHeight(); row++) {
-            log.writeLog(15, "\t%s",
-                         frame.getString().substr(row * frame.getWidth(), frame.getWidth()).c_str());
+            // A row is width code points, whatever their UTF-8 length.
+            std::string text;
+            size_t first = static_cast<size_t>(row) * frame.getWidth();
+            for (size_t i = first; i < first + frame.getWidth() && i < codes.size(); i++)
+                appendUtf8(text, codes[i]);
+            log.writeLog(15, "\t%s", text.c_str());
         }
     }
 }
@@ -393,7 +398,7 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
     size_t next = 0;
     for (int f = 0; f < frames; f++) {
         Frame frame = readFrameAt(body, next, width, height);
-        if (frame.getString().empty()) {
+        if (frame.getCodes().empty()) {
             log.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
             delete p_sprite;
             return nullptr;
