@@ -3,8 +3,10 @@
 // swapBuffers, at the character size the default configuration gives each grid. The cell-by-cell
 // variant draws the same screen as one rectangle and one sf::Text per cell, the straightforward way;
 // the libtcod variant (when built with it) has libtcod's OpenGL 2 renderer do the same work in the same
-// run, and the end of the output sets the engine's times against it. Grids of 80x24, 160x48 and
-// 240x96 cells in a 1024x768 window.
+// run, and the end of the output sets the engine's times against it. The box-drawing variant draws
+// code points beyond ASCII (box drawing, shades, arrows, accented letters), each cell on a random
+// background of its own, to set against the ASCII screen. Grids of 80x24, 160x48 and 240x96 cells
+// in a 1024x768 window.
 
 #include "Config.h"
 #include "DisplayManager.h"
@@ -50,6 +52,39 @@ std::vector<std::vector<Cell>> randomScreens(int columns, int rows) {
     return screens;
 }
 
+struct UnicodeCell {
+    zk::Vector pos;
+    char32_t ch;
+    zk::Rgb fg, bg;
+};
+
+// Characters of a text-mode map that ASCII lacks.
+const char32_t UNICODE_CHARACTERS[] = {
+    U'\u2500', U'\u2502', U'\u250C', U'\u2510', U'\u2514', U'\u2518', U'\u251C', U'\u2524', U'\u252C',
+    U'\u2534', U'\u253C', U'\u2550', U'\u2551', U'\u2554', U'\u2557', U'\u255A', U'\u255D', U'\u256C',
+    U'\u2580', U'\u2584', U'\u2588', U'\u258C', U'\u2590', U'\u2591', U'\u2592', U'\u2593', U'\u2190',
+    U'\u2191', U'\u2192', U'\u2193', U'\u00E9', U'\u00E8', U'\u00E0', U'\u00FC', U'\u00F1', U'\u00C7',
+    U'\u03B1', U'\u03C0', U'\u2660', U'\u2665', U'\u263A', U'\u00B7'};
+
+std::vector<std::vector<UnicodeCell>> unicodeScreens(int columns, int rows) {
+    std::mt19937 random(42);
+    const size_t count = sizeof(UNICODE_CHARACTERS) / sizeof(UNICODE_CHARACTERS[0]);
+    auto colour = [&random]() {
+        return zk::Rgb{static_cast<unsigned char>(random() % 256), static_cast<unsigned char>(random() % 256),
+                       static_cast<unsigned char>(random() % 256)};
+    };
+    std::vector<std::vector<UnicodeCell>> screens(SCREENS);
+    for (std::vector<UnicodeCell> &screen : screens) {
+        for (int y = 0; y < rows; y++) {
+            for (int x = 0; x < columns; x++) {
+                char32_t ch = UNICODE_CHARACTERS[random() % count];
+                screen.push_back({zk::Vector(x, y), ch, colour(), colour()});
+            }
+        }
+    }
+    return screens;
+}
+
 // Starts the display for a grid; false (with the benchmark skipped) when there is no window.
 bool startDisplay(benchmark::State &state, int columns, int rows) {
     zk::Config &config = zk::Config::getInstance();
@@ -75,6 +110,21 @@ void BM_DrawChFrame(benchmark::State &state) {
         for (const Cell &cell : screens[frame++ % SCREENS]) {
             display.drawCh(cell.pos, cell.ch, cell.colour.r, cell.colour.g, cell.colour.b);
         }
+        display.swapBuffers();
+    }
+    display.shutDown();
+}
+
+void BM_BoxDrawingFrame(benchmark::State &state) {
+    int columns = static_cast<int>(state.range(0));
+    int rows = static_cast<int>(state.range(1));
+    std::vector<std::vector<UnicodeCell>> screens = unicodeScreens(columns, rows);
+    if (!startDisplay(state, columns, rows)) return;
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    int frame = 0;
+    for (auto _ : state) {
+        for (const UnicodeCell &cell : screens[frame++ % SCREENS])
+            display.drawCh(cell.pos, cell.ch, cell.fg, cell.bg);
         display.swapBuffers();
     }
     display.shutDown();
@@ -216,6 +266,7 @@ void grids(benchmark::internal::Benchmark *b) {
 }  // namespace
 
 BENCHMARK(BM_DrawChFrame)->Apply(grids);
+BENCHMARK(BM_BoxDrawingFrame)->Apply(grids);
 #if defined(ZK_WITH_LIBTCOD)
 BENCHMARK(BM_LibtcodFrame)->Apply(grids);
 #endif

@@ -1,9 +1,12 @@
 // Writes arbitrary bytes as a sprite file and loads it; a file is either rejected whole or loads
-// into a sprite whose every frame holds exactly its width times height characters.
+// into a sprite whose every frame holds exactly its width times height code points, each one UTF-8
+// can carry, so that the frame's text decodes back to them. Seeds in fuzz/seeds/sprite, tokens in
+// fuzz/sprite.dict (-dict=fuzz/sprite.dict).
 
 #include "FuzzSupport.h"
 #include "ResourceManager.h"
 #include "Sprite.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zkfuzz::check(p_sprite->getFrameCount() > 0, "at least one frame");
     for (int f = 0; f < p_sprite->getFrameCount(); f++) {
         zk::Frame frame = p_sprite->getFrame(f);
-        zkfuzz::check(frame.getString().size() == static_cast<size_t>(p_sprite->getWidth()) *
-                                                      static_cast<size_t>(p_sprite->getHeight()),
+        const std::u32string &codes = frame.getCodes();
+        zkfuzz::check(codes.size() == static_cast<size_t>(p_sprite->getWidth()) *
+                                          static_cast<size_t>(p_sprite->getHeight()),
                       "frame size", std::to_string(f));
+        for (char32_t code : codes) {
+            zkfuzz::check(code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF),
+                          "code point UTF-8 can carry", std::to_string(f));
+        }
+        bool valid = true;
+        zkfuzz::check(zk::decodeUtf8(frame.getString(), &valid) == codes && valid, "frame text round trip",
+                      std::to_string(f));
     }
     zkfuzz::check(rm.unloadSprite("fuzzed") == 0, "unload");
     return 0;

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick
   fonts-dejavu-core
   tmux
+  python3-pil
   libtcod-dev
 )
 

@@ -61,6 +61,10 @@ char32_t nextUtf8(const std::string &text, size_t &pos, bool *p_valid) {
     return code;
 }
 
+char32_t codeOfChar(int ch) {
+    return ch < 0 ? static_cast<char32_t>(static_cast<unsigned char>(ch)) : static_cast<char32_t>(ch);
+}
+
 std::u32string decodeUtf8(const std::string &text, bool *p_valid) {
     std::u32string out;
     out.reserve(text.size());

@@ -15,6 +15,9 @@ std::string utf8Of(char32_t code);
 // Decodes the code point starting at text[pos] and moves pos past it. Invalid, overlong or cut
 // sequences give the replacement character, move pos by one byte and clear *p_valid when given.
 char32_t nextUtf8(const std::string &text, size_t &pos, bool *p_valid = nullptr);
+// The code point a char stands for, handed over as an int: a negative value is the byte of a signed
+// char (so '\xE9' is U+00E9 whatever char's signedness).
+char32_t codeOfChar(int ch);
 // Decodes all of text; invalid bytes become replacement characters (and clear *p_valid when given).
 std::u32string decodeUtf8(const std::string &text, bool *p_valid = nullptr);
 

@@ -83,10 +83,9 @@ void Pause::showPaused() const {
     const CellGrid last = display.getScreen();
     for (int y = 0; y < last.getHeight(); y++) {
         for (int x = 0; x < last.getWidth(); x++) {
+            // Blanks too: a cell's own background is part of the picture.
             const Cell &cell = last.at(x, y);
-            if (cell.ch == U' ' || cell.ch > 0x7f) continue;
-            display.drawCh(viewToWorld(Vector(x, y)), static_cast<char>(cell.ch), cell.fg.r, cell.fg.g,
-                           cell.fg.b);
+            display.drawCh(viewToWorld(Vector(x, y)), cell.ch, cell.fg, cell.bg);
         }
     }
     Vector middle = viewToWorld(Vector(display.getHorizontal() / 2, display.getVertical() / 2));

@@ -1,5 +1,7 @@
 #include "CellShader.h"
 
+#include "Tileset.h"
+
 #include <algorithm>  // std::min, std::max, std::fill
 #include <cstring>    // std::memset
 
@@ -46,9 +48,12 @@ void main() {
     vec4 back = texel(cells, vec2(2.0 * cell.x + 1.0, cell.y), cells_size);
     float high = level(back.a);
     if (high < 0.5) discard;
+    bool fills = high > 127.5;
+    if (fills) high -= 128.0;
     vec4 fore = texel(cells, vec2(2.0 * cell.x, cell.y), cells_size);
     float slot = level(fore.a) + 256.0 * (high - 1.0);
     vec2 inside = vec2(wide(xm.ba), wide(ym.ba));
+    if (fills) inside = min(inside, room - 1.0);
     float a = 0.0;
     if (slot > 0.5 && inside.x < room.x && inside.y < room.y) {
         vec2 corner = vec2(mod(slot, atlas_columns), floor(slot / atlas_columns)) * room;
@@ -62,8 +67,11 @@ void main() {
 
 const int ATLAS_COLUMNS = 16;
 const size_t CELL_BYTES = 8;
-// Slots for every char the display can be handed, plus the empty slot 0.
-const int ATLAS_SLOTS = 257;
+// Slots for every char the display can be handed, plus the empty slot 0, at the least; as many
+// more code points as fit, up to this many rows.
+const int FEWEST_SLOTS = 257;
+const int MOST_ATLAS_ROWS = 64;
+const sf::Uint8 FILLS_CELL = 128;
 const unsigned LARGEST_TEXTURE = 4096;
 const sf::Uint32 NO_CODE = 0xFFFFFFFF;
 
@@ -103,10 +111,12 @@ float rowEdge(const GlyphLayout &layout, int row) { return layout.cellBox(0, sta
 CellShader::CellShader()
     : ready(false),
       p_font(nullptr),
+      p_tileset(nullptr),
       columns(0),
       rows(0),
       atlas_columns(ATLAS_COLUMNS),
       slot_count(1),
+      slot_limit(FEWEST_SLOTS),
       low_slots(),
       first_column(0),
       last_column(-1),
@@ -114,11 +124,14 @@ CellShader::CellShader()
       last_row(-1) {}
 
 bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, int new_columns, int new_rows,
-                         int width, int height) {
+                         int width, int height, const Tileset *new_p_tileset) {
     release();
     if (!sf::Shader::isAvailable()) return false;
     unsigned largest = std::min(LARGEST_TEXTURE, sf::Texture::getMaximumSize());
-    int atlas_rows = (ATLAS_SLOTS + ATLAS_COLUMNS - 1) / ATLAS_COLUMNS;
+    int fewest_rows = (FEWEST_SLOTS + ATLAS_COLUMNS - 1) / ATLAS_COLUMNS;
+    int fitting_rows =
+        static_cast<int>(largest / static_cast<unsigned>(std::max(1, new_layout.getRoomHeight())));
+    int atlas_rows = std::max(fewest_rows, std::min(MOST_ATLAS_ROWS, fitting_rows));
     long long atlas_width = static_cast<long long>(new_layout.getRoomWidth()) * ATLAS_COLUMNS;
     long long atlas_height = static_cast<long long>(new_layout.getRoomHeight()) * atlas_rows;
     if (new_columns <= 0 || new_rows <= 0 || width <= 0 || height <= 0 || 2LL * new_columns > largest ||
@@ -129,6 +142,7 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
     if (!shader.loadFromMemory(FRAGMENT_SOURCE, sf::Shader::Fragment)) return false;
 
     p_font = &font;
+    p_tileset = new_p_tileset;
     layout = new_layout;
     columns = new_columns;
     rows = new_rows;
@@ -148,6 +162,7 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
     atlas.update(atlas_target.getTexture().copyToImage());
     atlas.setSmooth(false);
     slot_count = 1;
+    slot_limit = atlas_rows * ATLAS_COLUMNS;
     std::fill(low_slots, low_slots + 256, -1);
     high_slots.clear();
     pending_slots.clear();
@@ -177,6 +192,7 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
 void CellShader::release() {
     ready = false;
     p_font = nullptr;
+    p_tileset = nullptr;
     cells.clear();
     std::fill(low_slots, low_slots + 256, -1);
     high_slots.clear();
@@ -188,13 +204,15 @@ bool CellShader::isReady() const { return ready; }
 int CellShader::slotOf(sf::Uint32 code) {
     // sf::Text makes no quad for these.
     if (code == ' ' || code == '\n' || code == '\t' || code == '\r') return 0;
+    // Code points a tileset lacks share its replacement tile.
+    if (p_tileset) code = static_cast<sf::Uint32>(Tileset::tileOf(code));
     if (code < 256 && low_slots[code] >= 0) return low_slots[code];
     if (code >= 256) {
         auto found = high_slots.find(code);
         if (found != high_slots.end()) return found->second;
     }
     // A full atlas draws further codes as blanks rather than over other glyphs.
-    if (slot_count >= ATLAS_SLOTS) return 0;
+    if (slot_count >= slot_limit) return 0;
     int slot = slot_count++;
     if (code < 256) {
         low_slots[code] = slot;
@@ -216,7 +234,7 @@ void CellShader::set(int column, int row, sf::Uint32 code, sf::Color fg, sf::Col
     texel[4] = bg.r;
     texel[5] = bg.g;
     texel[6] = bg.b;
-    texel[7] = static_cast<sf::Uint8>(1 + (slot >> 8));
+    texel[7] = static_cast<sf::Uint8>((1 + (slot >> 8)) | (layout.fillsCell(code) ? FILLS_CELL : 0));
     first_column = std::min(first_column, column);
     last_column = std::max(last_column, column);
     first_row = std::min(first_row, row);
@@ -229,17 +247,20 @@ void CellShader::fillPendingSlots() {
     if (pending_slots.empty() || !p_font) return;
     unsigned size = layout.getCharacterSize();
     // Every glyph first: fetching one can grow (and so move) the font's page.
-    for (sf::Uint32 code : pending_slots) p_font->getGlyph(code, size, true);
+    if (!p_tileset) {
+        for (sf::Uint32 code : pending_slots) p_font->getGlyph(code, size, true);
+    }
     std::vector<sf::Vertex> vertices;
     for (sf::Uint32 code : pending_slots) {
-        int slot = slotOf(code);
+        // With a tileset the pending codes are tiles, which all fill their cell.
+        int slot = p_tileset ? (code < 256 ? low_slots[code] : 0) : slotOf(code);
         float corner_x = static_cast<float>((slot % atlas_columns) * layout.getRoomWidth());
         float corner_y = static_cast<float>((slot / atlas_columns) * layout.getRoomHeight());
+        GlyphLayout::Quad quad = p_tileset ? layout.fillQuad(p_tileset->quadOfTile(static_cast<int>(code)))
+                                           : GlyphLayout::quadOf(p_font->getGlyph(code, size, true));
+        if (!p_tileset && layout.fillsCell(code)) quad = layout.fillQuad(quad);
         GlyphLayout::Quad placed;
-        if (!layout.place(GlyphLayout::quadOf(p_font->getGlyph(code, size, true)), corner_x, corner_y,
-                          placed)) {
-            continue;
-        }
+        if (slot <= 0 || !layout.place(quad, corner_x, corner_y, placed)) continue;
         const GlyphLayout::Box &at = placed.position;
         const GlyphLayout::Box &uv = placed.texture;
         const sf::Color white = sf::Color::White;
@@ -253,7 +274,7 @@ void CellShader::fillPendingSlots() {
     pending_slots.clear();
     if (vertices.empty()) return;
     sf::RenderStates states;
-    states.texture = &p_font->getTexture(size);
+    states.texture = p_tileset ? &p_tileset->getTexture() : &p_font->getTexture(size);
     // The slot takes the glyph's coverage as it is, to be blended over a cell's background later.
     states.blendMode = sf::BlendNone;
     atlas_target.draw(vertices.data(), vertices.size(), sf::Triangles, states);

@@ -13,15 +13,18 @@ namespace zk {
 // their number: the cells of a layer (code, foreground, background) go to the GPU as a texture,
 // and each pixel looks up its cell and its glyph in an atlas. A pixel of a cell that was not set
 // is left as it is, so layers stack in the order they are drawn.
+class Tileset;
+
 class CellShader {
   public:
     CellShader();
 
     // Makes the shader, the glyph atlas and the textures for a grid of columns x rows cells laid
-    // out by layout in a window of width x height pixels. Returns false (nothing made) when the
-    // system has no shaders or a texture would be too large; callers then draw cells as vertices.
+    // out by layout in a window of width x height pixels, glyphs taken from p_tileset when given,
+    // else from font. Returns false (nothing made) when the system has no shaders or a texture would
+    // be too large; callers then draw cells as vertices.
     bool prepare(const sf::Font &font, const GlyphLayout &layout, int columns, int rows, int width,
-                 int height);
+                 int height, const Tileset *p_tileset = nullptr);
     // Releases what prepare made.
     void release();
     // True between a successful prepare and release.
@@ -42,12 +45,14 @@ class CellShader {
 
     bool ready;
     const sf::Font *p_font;
+    const Tileset *p_tileset;
     GlyphLayout layout;
     int columns;
     int rows;
     sf::Shader shader;
     // Two texels a cell: the foreground with the low byte of its atlas slot in alpha, and the
-    // background with 1 + the slot's high byte in alpha (0 for a cell that is not set).
+    // background with 1 + the slot's high byte in alpha (0 for a cell that is not set), plus 128
+    // for a glyph that fills its cell (its last column and row then cover a wider cell's rest).
     std::vector<sf::Uint8> cells;
     sf::Texture cell_texture;
     // Pixel column and row to cell and offset inside the cell box.
@@ -60,7 +65,9 @@ class CellShader {
     sf::Texture atlas;
     int atlas_columns;
     int slot_count;
-    // Slot of each code, -1 for none yet: a table for the first 256 codes, a map beyond.
+    int slot_limit;
+    // Slot of each code (of each tile, with a tileset), -1 for none yet: a table for the first 256
+    // codes, a map beyond.
     int low_slots[256];
     std::unordered_map<sf::Uint32, int> high_slots;
     std::vector<sf::Uint32> pending_slots;

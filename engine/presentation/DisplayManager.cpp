@@ -7,10 +7,12 @@
 #include "LogManager.h"
 #include "TerminalDisplay.h"
 #include "TerminalSession.h"
+#include "Utf8.h"
 #include "WorldManager.h"
 #include "XDisplay.h"
 
 #include <algorithm>  // std::min, std::max, std::fill
+#include <cctype>     // std::tolower
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
 #include <cstdio>     // std::fopen, std::fwrite
@@ -29,6 +31,13 @@ const int MAX_WINDOW_PIXELS = 16384;
 // Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
 // page: a quad sampling only there shows its vertex colour unchanged.
 const float WHITE_TEXEL = 1.0f;
+
+bool hasPngSuffix(const std::string &path) {
+    if (path.size() < 4) return false;
+    std::string suffix = path.substr(path.size() - 4);
+    for (char &c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".png";
+}
 
 }  // namespace
 
@@ -107,6 +116,7 @@ DisplayManager::DisplayManager()
       preset_background(BLACK),
       batch_cells(false),
       char_codes(),
+      use_tileset(false),
       cleared_color(sf::Color::Black),
       bucket_columns(0),
       bucket_rows(0),
@@ -206,20 +216,28 @@ int DisplayManager::startUp() {
     if (loadFont(config.getFontFile()) != 0) return -1;
     p_rectangle = new sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     p_text = new sf::Text();
-    p_text->setFont(font);
-    p_text->setStyle(sf::Text::Bold);
-    float size = std::min(charWidth(), charHeight()) * config.getFontScale();
-    // A zero, negative or absurd font scale must not become a glyph size FreeType refuses or chokes on.
-    if (!(size >= 1)) size = 1;
-    if (size > 1000) size = 1000;
-    // A glyph wider or taller than its cell would lose its edges to the neighbouring cells.
-    p_text->setCharacterSize(layout.fit(font, charWidth(), charHeight(), static_cast<unsigned>(size)));
+    if (use_tileset) {
+        // Tiles are stretched over their cells: font_scale has nothing to scale.
+        p_text->setCharacterSize(
+            layout.fitTiles(charWidth(), charHeight(), tileset.getTileWidth(), tileset.getTileHeight()));
+    } else {
+        p_text->setFont(font);
+        p_text->setStyle(sf::Text::Bold);
+        float size = std::min(charWidth(), charHeight()) * config.getFontScale();
+        // A zero, negative or absurd font scale must not become a glyph size FreeType refuses or
+        // chokes on.
+        if (!(size >= 1)) size = 1;
+        if (size > 1000) size = 1000;
+        // A glyph wider or taller than its cell would lose its edges to the neighbouring cells.
+        p_text->setCharacterSize(layout.fit(font, charWidth(), charHeight(), static_cast<unsigned>(size)));
+    }
 
     prepareCellBatch();
     p_cell_shader = new CellShader();
     use_cell_shader =
         batch_cells && p_cell_shader->prepare(font, layout, window_horizontal_chars, window_vertical_chars,
-                                              window_horizontal_pixels, window_vertical_pixels);
+                                              window_horizontal_pixels, window_vertical_pixels,
+                                              use_tileset ? &tileset : nullptr);
     if (batch_cells && !use_cell_shader) {
         log.writeLog(1, "DisplayManager::startUp(): Warning! no cell shader, drawing cells as vertices.");
     }
@@ -251,11 +269,25 @@ int DisplayManager::loadFont(const std::string &name) {
         log.writeLog("DisplayManager::startUp(): Error! font file not found; tried %s.", tried.c_str());
         return -1;
     }
+    use_tileset = false;
+    if (hasPngSuffix(path)) return loadTileset(path);
     if (!font.loadFromFile(path)) {
         log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
         return -1;
     }
     log.writeLog("DisplayManager::startUp(): font from '%s'.", path.c_str());
+    return 0;
+}
+
+int DisplayManager::loadTileset(const std::string &path) {
+    LogManager &log = LogManager::getInstance();
+    if (tileset.loadFromFile(path) != 0) {
+        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
+        return -1;
+    }
+    use_tileset = true;
+    log.writeLog("DisplayManager::startUp(): tileset of %d x %d pixel tiles from '%s'.",
+                 tileset.getTileWidth(), tileset.getTileHeight(), path.c_str());
     return 0;
 }
 
@@ -266,6 +298,7 @@ void DisplayManager::prepareCellBatch() {
         char_codes[c] = one.isEmpty() ? 0 : one[0];
         glyphs[c] = CellGlyph();
     }
+    high_glyphs.clear();
     cell_vertices.clear();
 
     // Buckets of about 16 pixels, at most 256 to a side whatever the window's size.
@@ -276,6 +309,11 @@ void DisplayManager::prepareCellBatch() {
     drawn.assign(static_cast<size_t>(bucket_columns) * bucket_rows, PixelBox{0, 0, 0, 0});
     drawn_stamp.assign(drawn.size(), 0);
     frame_stamp = 0;
+    // A tileset's texture has its white rows for backgrounds.
+    if (use_tileset) {
+        batch_cells = true;
+        return;
+    }
 
     // sf::Text fetches these two before any character; doing the same lays the glyph page out as
     // drawing cell by cell would.
@@ -297,6 +335,9 @@ void DisplayManager::prepareCellBatch() {
 }
 
 void DisplayManager::releaseWindow() {
+    // The tileset's texture goes while the window's graphics context is still there.
+    tileset = Tileset();
+    use_tileset = false;
     if (p_window) {
         p_window->close();
         delete p_window;
@@ -395,48 +436,104 @@ int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) {
+    // A char still means the byte it always meant: its code as the default locale reads it.
+    return drawGlyph(world_pos, static_cast<unsigned char>(ch), glyphCodeOf(ch), Rgb{r, g, b}, nullptr);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char32_t ch, Color color) {
+    unsigned char r = 255, g = 255, b = 255;
+    colorToRGB(color, r, g, b);
+    return drawGlyph(world_pos, ch, ch, Rgb{r, g, b}, nullptr);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char32_t ch, unsigned char r, unsigned char g, unsigned char b) {
+    return drawGlyph(world_pos, ch, ch, Rgb{r, g, b}, nullptr);
+}
+
+namespace {
+
+// The RGB of an engine colour; CUSTOM and invalid colours give fallback.
+Rgb rgbOfColor(Color color, Rgb fallback) {
+    colorToRGB(color, fallback.r, fallback.g, fallback.b);
+    return fallback;
+}
+
+}  // namespace
+
+int DisplayManager::drawCh(Vector world_pos, char ch, Color color, Color background) {
+    // An unknown background colour leaves the cell in the window's colour, as a plain drawCh does.
+    Rgb bg = rgbOfColor(background, backgroundRgb());
+    return drawGlyph(world_pos, static_cast<unsigned char>(ch), glyphCodeOf(ch),
+                     rgbOfColor(color, Rgb{255, 255, 255}), &bg);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char32_t ch, Color color, Color background) {
+    Rgb bg = rgbOfColor(background, backgroundRgb());
+    return drawGlyph(world_pos, ch, ch, rgbOfColor(color, Rgb{255, 255, 255}), &bg);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char ch, Rgb color, Rgb background) {
+    return drawGlyph(world_pos, static_cast<unsigned char>(ch), glyphCodeOf(ch), color, &background);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char32_t ch, Rgb color, Rgb background) {
+    return drawGlyph(world_pos, ch, ch, color, &background);
+}
+
+sf::Uint32 DisplayManager::glyphCodeOf(char ch) const { return char_codes[static_cast<unsigned char>(ch)]; }
+
+int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, sf::Uint32 glyph_code, Rgb fg, const Rgb *p_bg) {
     if (clip_to_view && outsideView(world_pos)) return 0;
-    if (isStarted()) recordCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b});
+    Rgb bg = p_bg ? *p_bg : backgroundRgb();
+    if (isStarted()) recordCell(world_pos, ch, fg, bg);
     if (p_terminal) return 0;
     if (!drawingReady()) return -1;
+    sf::Color color(fg.r, fg.g, fg.b, 255);
+    sf::Color back = p_bg ? sf::Color(bg.r, bg.g, bg.b, 255) : window_background_color;
     Vector view_pos = worldToView(world_pos);
     PixelBox cell = layout.cellBox(view_pos.getX(), view_pos.getY());
     if (!batch_cells) {
-        drawCellAlone(cell, ch, sf::Color(r, g, b, 255));
+        drawCellAlone(cell, glyph_code, color, back);
         return 0;
     }
 
     int column, row;
     if (use_cell_shader && shake_x == 0 && shake_y == 0 && gridCellOf(view_pos, column, row)) {
         if (overlayCovers(column, row)) flushCells();
-        p_cell_shader->set(column, row, char_codes[static_cast<unsigned char>(ch)], sf::Color(r, g, b, 255),
-                           window_background_color);
+        p_cell_shader->set(column, row, glyph_code, color, back);
         noteDrawn(cell);
         return 0;
     }
 
     PixelBox paint = cell;
-    if (window_background_color != cleared_color) {
+    if (back != cleared_color) {
         // Not the colour the frame was cleared to: it shows even where nothing lies under it.
         noteDrawn(cell);
     } else if (!drawnUnder(cell, paint)) {
         paint.right = paint.left;
     }
     if (paint.left < paint.right) {
-        appendQuad(paint.left, paint.top, paint.right, paint.bottom, window_background_color, WHITE_TEXEL,
-                   WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL);
+        appendQuad(paint.left, paint.top, paint.right, paint.bottom, back, WHITE_TEXEL, WHITE_TEXEL,
+                   WHITE_TEXEL, WHITE_TEXEL);
         markOverlay(paint);
     }
 
-    const CellGlyph &glyph = glyphOf(ch);
+    const CellGlyph &glyph = glyphOf(glyph_code);
     if (glyph.blank) return 0;
     // The glyph shakes with its cell, and never reaches past the room every cell has, so a glyph
-    // too big for a tiny cell is cut rather than spilled over its neighbours.
+    // too big for a tiny cell is cut rather than spilled over its neighbours. One that fills its
+    // cell covers the whole cell box, so that lines join whatever the cell's rounded width.
     GlyphLayout::Quad placed;
-    if (!layout.place(glyph.quad, cell.left + shake_x, cell.top + shake_y, placed)) return 0;
+    if (glyph.fills) {
+        PixelBox shaken = {cell.left + shake_x, cell.top + shake_y, cell.right + shake_x,
+                           cell.bottom + shake_y};
+        if (!layout.placeFilling(glyph.quad, shaken, placed)) return 0;
+    } else if (!layout.place(glyph.quad, cell.left + shake_x, cell.top + shake_y, placed)) {
+        return 0;
+    }
     const PixelBox &quad = placed.position;
-    appendQuad(quad.left, quad.top, quad.right, quad.bottom, sf::Color(r, g, b, 255), placed.texture.left,
-               placed.texture.top, placed.texture.right, placed.texture.bottom);
+    appendQuad(quad.left, quad.top, quad.right, quad.bottom, color, placed.texture.left, placed.texture.top,
+               placed.texture.right, placed.texture.bottom);
     noteDrawn(quad);
     markOverlay(quad);
     return 0;
@@ -584,17 +681,26 @@ bool DisplayManager::drawnUnder(const PixelBox &cell, PixelBox &paint) const {
     return paint.left < paint.right && paint.top < paint.bottom;
 }
 
-const DisplayManager::CellGlyph &DisplayManager::glyphOf(char ch) {
-    CellGlyph &cell = glyphs[static_cast<unsigned char>(ch)];
+const DisplayManager::CellGlyph &DisplayManager::glyphOf(sf::Uint32 code) {
+    CellGlyph &cell = code < 256 ? glyphs[code] : high_glyphs[code];
     if (cell.known) return cell;
     cell.known = true;
-    sf::Uint32 code = char_codes[static_cast<unsigned char>(ch)];
     // sf::Text makes no quad for these.
     if (code == ' ' || code == '\n' || code == '\t' || code == '\r') return cell;
 
-    cell.quad = GlyphLayout::quadOf(font.getGlyph(code, p_text->getCharacterSize(), true));
+    if (use_tileset) {
+        cell.quad = tileset.quadOf(code);
+        cell.fills = true;
+    } else {
+        cell.quad = GlyphLayout::quadOf(font.getGlyph(code, p_text->getCharacterSize(), true));
+        cell.fills = layout.fillsCell(code);
+    }
     cell.blank = false;
     return cell;
+}
+
+const sf::Texture &DisplayManager::glyphTexture() const {
+    return use_tileset ? tileset.getTexture() : font.getTexture(p_text->getCharacterSize());
 }
 
 void DisplayManager::appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1,
@@ -607,11 +713,13 @@ void DisplayManager::appendQuad(float left, float top, float right, float bottom
     cell_vertices.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
 }
 
-void DisplayManager::drawCellAlone(const PixelBox &cell, char ch, sf::Color color) {
+void DisplayManager::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color,
+                                   sf::Color background) {
     p_rectangle->setSize(sf::Vector2f(cell.right - cell.left, cell.bottom - cell.top));
     p_rectangle->setPosition(cell.left, cell.top);
+    p_rectangle->setFillColor(background);
     p_window->draw(*p_rectangle);
-    p_text->setString(sf::String(ch, std::locale()));
+    p_text->setString(sf::String(code));
     // sf::Text puts the baseline one character size below its position.
     p_text->setPosition(
         cell.left + layout.getPenX() + shake_x,
@@ -629,17 +737,28 @@ void DisplayManager::flushCells() const {
     if (cell_vertices.empty()) return;
     sf::RenderStates states;
     // Taken now, after every glyph of the batch was fetched: fetching can grow the page.
-    states.texture = &font.getTexture(p_text->getCharacterSize());
+    states.texture = &glyphTexture();
     p_window->draw(cell_vertices.data(), cell_vertices.size(), sf::Triangles, states);
     cell_vertices.clear();
 }
 
 int DisplayManager::drawString(Vector world_pos, std::string str, Justification just, Color color) {
+    return drawText(world_pos, str, just, color, nullptr);
+}
+
+int DisplayManager::drawString(Vector world_pos, std::string str, Justification just, Color color,
+                               Color background) {
+    return drawText(world_pos, str, just, color, &background);
+}
+
+int DisplayManager::drawText(Vector world_pos, const std::string &str, Justification just, Color color,
+                             const Color *p_background) {
     bool ready = drawingReady();
     // Headless, the characters still reach the screen grid.
     if (!isStarted()) return -1;
+    std::u32string codes = decodeUtf8(str);
     Vector start = world_pos;
-    int length = static_cast<int>(std::min(str.size(), static_cast<size_t>(INT_MAX)));
+    int length = static_cast<int>(std::min(codes.size(), static_cast<size_t>(INT_MAX)));
     if (just == CENTER_JUSTIFIED) {
         start.setX(world_pos.getX() - length / 2);
     } else if (just == RIGHT_JUSTIFIED) {
@@ -652,12 +771,23 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     double first = std::min(static_cast<double>(length), std::max(0.0, std::floor(-view_x) - 2));
     double last = std::min(static_cast<double>(length), std::ceil(getHorizontal() - view_x) + 2);
     for (int i = static_cast<int>(first); i < last; i++) {
-        drawCh(Vector(start.getX() + i, start.getY()), str[i], color);
+        Vector pos(start.getX() + i, start.getY());
+        // ASCII goes through the char form, so that it draws exactly as it always did.
+        if (codes[i] < 0x80) {
+            char ch = static_cast<char>(codes[i]);
+            p_background ? drawCh(pos, ch, color, *p_background) : drawCh(pos, ch, color);
+        } else {
+            p_background ? drawCh(pos, codes[i], color, *p_background) : drawCh(pos, codes[i], color);
+        }
     }
     return ready || p_terminal ? 0 : -1;
 }
 
-int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent) {
+int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, int transparent) {
+    return frame.draw(world_pos, color, transparent);
+}
+
+int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, char32_t transparent) {
     return frame.draw(world_pos, color, transparent);
 }
 
@@ -671,11 +801,12 @@ Cell *DisplayManager::drawingCellAt(Vector world_pos) {
     return &screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
 }
 
-void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg) {
+void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg, Rgb bg) {
     Cell *p_cell = drawingCellAt(world_pos);
     if (!p_cell) return;
     p_cell->ch = ch;
     p_cell->fg = fg;
+    p_cell->bg = bg;
 }
 
 bool DisplayManager::isTerminal() const { return p_terminal != nullptr; }
@@ -803,6 +934,8 @@ int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 unsigned DisplayManager::getCharacterSize() const { return p_text ? p_text->getCharacterSize() : 0; }
 
 bool DisplayManager::hasWindow() const { return p_window != nullptr; }
+
+bool DisplayManager::usesTileset() const { return use_tileset && p_window != nullptr; }
 
 sf::RenderWindow *DisplayManager::getWindow() const {
     flushCells();

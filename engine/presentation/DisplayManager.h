@@ -5,11 +5,13 @@
 #include "GlyphLayout.h"
 #include "Justification.h"
 #include "Manager.h"
+#include "Tileset.h"
 #include "Vector.h"
 
 #include <SFML/Graphics.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zk {
@@ -53,12 +55,26 @@ class DisplayManager : public Manager {
     int drawCh(Vector world_pos, char ch, Color color = COLOR_DEFAULT);
     // Draws ch at a world position in the colour (r, g, b). Returns as the other form.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
-    // Draws str on one row, placed by just around world_pos. Returns 0, or -1 when not started or
-    // headless; characters that fail to draw do not stop the rest.
+    // The same for any Unicode code point (box drawing, shades, arrows, accented letters). A code
+    // point the font or tileset lacks draws its replacement glyph. Returns as above.
+    int drawCh(Vector world_pos, char32_t ch, Color color = COLOR_DEFAULT);
+    int drawCh(Vector world_pos, char32_t ch, unsigned char r, unsigned char g, unsigned char b);
+    // Draws ch in color over a cell painted in background instead of the window's colour; what is
+    // drawn later over the cell covers it as usual. Returns as above.
+    int drawCh(Vector world_pos, char ch, Color color, Color background);
+    int drawCh(Vector world_pos, char32_t ch, Color color, Color background);
+    int drawCh(Vector world_pos, char ch, Rgb color, Rgb background);
+    int drawCh(Vector world_pos, char32_t ch, Rgb color, Rgb background);
+    // Draws str (UTF-8; bytes that are not valid UTF-8 draw the replacement character) on one row,
+    // placed by just around world_pos, one cell per code point. Returns 0, or -1 when not started
+    // or headless; characters that fail to draw do not stop the rest.
     int drawString(Vector world_pos, std::string str, Justification just, Color color = COLOR_DEFAULT);
+    // The same over cells painted in background.
+    int drawString(Vector world_pos, std::string str, Justification just, Color color, Color background);
     // Draws frame centred on world_pos, skipping the transparent character. Returns what Frame::draw
     // returns.
-    int drawFrame(Vector world_pos, const Frame &frame, Color color, char transparent);
+    int drawFrame(Vector world_pos, const Frame &frame, Color color, char32_t transparent);
+    int drawFrame(Vector world_pos, const Frame &frame, Color color, int transparent);
 
     // Draws a filled convex polygon, its corners given in window pixels in order around it, in
     // colour (alpha blended), in drawing order with the characters. Returns 0, or -1 when there is no
@@ -86,6 +102,8 @@ class DisplayManager : public Manager {
     unsigned getCharacterSize() const;
     // True when there is a window to draw into.
     bool hasWindow() const;
+    // True when the characters come from a bitmap tileset (a font_file ending in ".png").
+    bool usesTileset() const;
     // The window, or null when there is none. Characters drawn so far are put into the window
     // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
     // cells drawn later in the frame cover it as they cover characters.
@@ -116,10 +134,12 @@ class DisplayManager : public Manager {
     DisplayManager(const DisplayManager &) = delete;
     DisplayManager &operator=(const DisplayManager &) = delete;
 
-    // A char's glyph quad relative to its pen; blank when the char shows nothing.
+    // A code's glyph quad relative to its pen; blank when it shows nothing. A glyph that fills its
+    // cell is stretched over the whole cell box instead of being placed at the pen.
     struct CellGlyph {
         bool known = false;
         bool blank = true;
+        bool fills = false;
         GlyphLayout::Quad quad = {};
     };
 
@@ -135,12 +155,18 @@ class DisplayManager : public Manager {
     int loadFont(const std::string &name);
     void prepareCellBatch();
     void releaseWindow();
-    const CellGlyph &glyphOf(char ch);
+    int loadTileset(const std::string &path);
+    const CellGlyph &glyphOf(sf::Uint32 code);
+    const sf::Texture &glyphTexture() const;
+    sf::Uint32 glyphCodeOf(char ch) const;
+    int drawGlyph(Vector world_pos, char32_t ch, sf::Uint32 glyph_code, Rgb fg, const Rgb *p_bg);
+    int drawText(Vector world_pos, const std::string &str, Justification just, Color color,
+                 const Color *p_background);
     void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
                     float u2, float v2);
-    void drawCellAlone(const PixelBox &cell, char ch, sf::Color color);
+    void drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color, sf::Color background);
     void flushCells() const;
-    void recordCell(Vector world_pos, char32_t ch, Rgb fg);
+    void recordCell(Vector world_pos, char32_t ch, Rgb fg, Rgb bg);
     bool outsideView(Vector world_pos) const;
     bool gridCellOf(Vector view_pos, int &column, int &row) const;
     void markOverlay(const PixelBox &box);
@@ -174,8 +200,13 @@ class DisplayManager : public Manager {
     // textured from the font's page; backgrounds sample its opaque white corner.
     bool batch_cells;
     mutable std::vector<sf::Vertex> cell_vertices;
+    // Glyphs by the code the font is asked for: a table for the first 256, a map beyond.
     CellGlyph glyphs[256];
+    std::unordered_map<sf::Uint32, CellGlyph> high_glyphs;
     sf::Uint32 char_codes[256];
+    // The bitmap tileset characters come from instead of the font, when one is used.
+    Tileset tileset;
+    bool use_tileset;
     // A cell's background only changes pixels where something was drawn earlier in the frame (it
     // has the colour the frame was cleared to), so it is painted only over the part of it where
     // something lies. What was drawn is kept as one box per bucket of about 16 x 16 pixels,

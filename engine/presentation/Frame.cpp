@@ -2,13 +2,19 @@
 
 #include "DisplayManager.h"
 #include "LogManager.h"
+#include "Utf8.h"
+
+#include <utility>  // std::move
 
 namespace zk {
 
 Frame::Frame() : width(0), height(0) {}
 
 Frame::Frame(int new_width, int new_height, std::string new_frame_str)
-    : width(new_width), height(new_height), frame_str(new_frame_str) {}
+    : width(new_width), height(new_height), frame_codes(decodeUtf8(new_frame_str)) {}
+
+Frame::Frame(int new_width, int new_height, std::u32string new_frame_codes)
+    : width(new_width), height(new_height), frame_codes(std::move(new_frame_codes)) {}
 
 int Frame::getWidth() const { return width; }
 
@@ -18,18 +24,29 @@ int Frame::getHeight() const { return height; }
 
 void Frame::setHeight(int new_height) { height = new_height; }
 
-std::string Frame::getString() const { return frame_str; }
+std::string Frame::getString() const {
+    std::string text;
+    text.reserve(frame_codes.size());
+    for (char32_t code : frame_codes) appendUtf8(text, code);
+    return text;
+}
 
-void Frame::setString(std::string new_frame_str) { frame_str = new_frame_str; }
+void Frame::setString(std::string new_frame_str) { frame_codes = decodeUtf8(new_frame_str); }
 
-int Frame::draw(Vector position, Color color, char transparent) const {
-    if (frame_str.empty()) return 0;
+const std::u32string &Frame::getCodes() const { return frame_codes; }
+
+int Frame::draw(Vector position, Color color, int transparent) const {
+    return draw(position, color, codeOfChar(transparent));
+}
+
+int Frame::draw(Vector position, Color color, char32_t transparent) const {
+    if (frame_codes.empty()) return 0;
     // The size is stored unchecked: a string too short for it must not be read past its end.
     long long needed = static_cast<long long>(width) * height;
-    if (width < 0 || height < 0 || needed > static_cast<long long>(frame_str.size())) {
+    if (width < 0 || height < 0 || needed > static_cast<long long>(frame_codes.size())) {
         LogManager::getInstance().writeLog(
             "Frame::draw(): Error! frame of %d x %d needs %lld characters but holds %d.", width, height,
-            needed, static_cast<int>(frame_str.size()));
+            needed, static_cast<int>(frame_codes.size()));
         return -1;
     }
 
@@ -40,7 +57,7 @@ int Frame::draw(Vector position, Color color, char transparent) const {
     int result = 0;
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
-            char ch = frame_str[static_cast<size_t>(y) * width + x];
+            char32_t ch = frame_codes[static_cast<size_t>(y) * width + x];
             if (transparent != 0 && ch == transparent) continue;
             Vector temp_pos(position.getX() + x - x_offset, position.getY() + y - y_offset);
             if (display.drawCh(temp_pos, ch, color) != 0) {

@@ -1,6 +1,8 @@
 #include "GlyphLayout.h"
 
 #include <SFML/Graphics/Glyph.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>  // std::min, std::max
 #include <cmath>      // std::floor
@@ -15,6 +17,12 @@ const unsigned LAST_PRINTABLE = 126;
 // Below this the size estimate of a large request is measured once, so that fitting never renders
 // glyphs much larger than the cell.
 const unsigned PROBE_SIZE = 32;
+// Box drawing and block elements: the characters that join their neighbours.
+const unsigned FIRST_FILLING = 0x2500;
+const unsigned LAST_FILLING = 0x259F;
+const unsigned FULL_BLOCK = 0x2588;
+// Coverage counted as solid: a texel this opaque shows no seam.
+const sf::Uint8 SOLID_ALPHA = 250;
 
 struct Extent {
     int left, top, right, bottom;
@@ -48,6 +56,45 @@ Extent printableExtent(const sf::Font &font, unsigned size) {
 
 float roundedPixel(float position) { return std::floor(position + 0.5f); }
 
+// The fully covered part of the font's full block relative to the pen, half a texel in from its
+// edges: stretched over a cell, every pixel of the cell then samples only solid texels, where the
+// block's own antialiased rim would leave a faint seam between neighbouring cells. False when the
+// font has no solid full block.
+bool solidBlock(const sf::Font &font, unsigned size, GlyphLayout::Box &solid) {
+    using Quad = GlyphLayout::Quad;
+    const sf::Glyph &block = font.getGlyph(FULL_BLOCK, size, true);
+    const sf::IntRect &rect = block.textureRect;
+    if (rect.width <= 2 || rect.height <= 2) return false;
+    sf::Image page = font.getTexture(size).copyToImage();
+    if (rect.left < 0 || rect.top < 0 || rect.left + rect.width > static_cast<int>(page.getSize().x) ||
+        rect.top + rect.height > static_cast<int>(page.getSize().y)) {
+        return false;
+    }
+    auto solidAt = [&](int x, int y) { return page.getPixel(rect.left + x, rect.top + y).a >= SOLID_ALPHA; };
+    int middle_x = rect.width / 2, middle_y = rect.height / 2;
+    int left = middle_x, right = middle_x, top = middle_y, bottom = middle_y;
+    if (!solidAt(middle_x, middle_y)) return false;
+    while (left > 0 && solidAt(left - 1, middle_y)) left--;
+    while (right + 1 < rect.width && solidAt(right + 1, middle_y)) right++;
+    while (top > 0 && solidAt(middle_x, top - 1)) top--;
+    while (bottom + 1 < rect.height && solidAt(middle_x, bottom + 1)) bottom++;
+    if (right - left < 2 || bottom - top < 2) return false;
+    // From texels to the pen's pixels as the glyph's quad maps them (GlyphLayout::quadOf): a bold
+    // glyph's texture can be a texel wider than its box.
+    Quad quad = GlyphLayout::quadOf(block);
+    auto toX = [&](float texel) {
+        return quad.position.left + (texel - quad.texture.left) * (quad.position.right - quad.position.left) /
+                                        (quad.texture.right - quad.texture.left);
+    };
+    auto toY = [&](float texel) {
+        return quad.position.top + (texel - quad.texture.top) * (quad.position.bottom - quad.position.top) /
+                                       (quad.texture.bottom - quad.texture.top);
+    };
+    solid = {toX(rect.left + left + 0.5f), toY(rect.top + top + 0.5f), toX(rect.left + right + 0.5f),
+             toY(rect.top + bottom + 0.5f)};
+    return true;
+}
+
 }  // namespace
 
 GlyphLayout::GlyphLayout()
@@ -61,7 +108,10 @@ GlyphLayout::GlyphLayout()
       glyph_left(0),
       glyph_top(0),
       glyph_width(0),
-      glyph_height(0) {}
+      glyph_height(0),
+      fill_all(false),
+      has_fill_reference(false),
+      fill_reference{0, 0, 0, 0} {}
 
 unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_cell_height,
                           unsigned requested_size) {
@@ -97,7 +147,59 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
     // Centred in the narrowest cell, in whole pixels so that glyphs are drawn texel for pixel.
     pen_x = std::floor((room_x - glyph_width) / 2.f) - glyph_left;
     pen_y = std::floor((room_y - glyph_height) / 2.f) - glyph_top;
+    // The full block spans the font's whole character cell: box-drawing lines that reach its edges
+    // must reach the edges of ours.
+    fill_all = false;
+    has_fill_reference = solidBlock(font, character_size, fill_reference);
     return character_size;
+}
+
+unsigned GlyphLayout::fitTiles(float new_cell_width, float new_cell_height, int tile_width, int tile_height) {
+    cell_width = new_cell_width;
+    cell_height = new_cell_height;
+    room_width = std::max(1, static_cast<int>(std::floor(cell_width)));
+    room_height = std::max(1, static_cast<int>(std::floor(cell_height)));
+    character_size = static_cast<unsigned>(std::max(1, tile_height));
+    pen_x = 0;
+    pen_y = 0;
+    glyph_left = 0;
+    glyph_top = 0;
+    glyph_width = room_width;
+    glyph_height = room_height;
+    fill_all = true;
+    has_fill_reference = tile_width > 0 && tile_height > 0;
+    fill_reference = {0, 0, static_cast<float>(tile_width), static_cast<float>(tile_height)};
+    return character_size;
+}
+
+bool GlyphLayout::fillsCell(unsigned code) const {
+    if (!has_fill_reference) return false;
+    return fill_all || (code >= FIRST_FILLING && code <= LAST_FILLING);
+}
+
+GlyphLayout::Box GlyphLayout::stretched(const Box &box, float left, float top, float width,
+                                        float height) const {
+    const Box &ref = fill_reference;
+    float scale_x = width / (ref.right - ref.left);
+    float scale_y = height / (ref.bottom - ref.top);
+    return {left + (box.left - ref.left) * scale_x, top + (box.top - ref.top) * scale_y,
+            left + (box.right - ref.left) * scale_x, top + (box.bottom - ref.top) * scale_y};
+}
+
+GlyphLayout::Quad GlyphLayout::fillQuad(const Quad &quad) const {
+    if (!has_fill_reference) return quad;
+    Quad out = quad;
+    out.position = stretched(quad.position, -pen_x, -pen_y, static_cast<float>(room_width),
+                             static_cast<float>(room_height));
+    return out;
+}
+
+bool GlyphLayout::placeFilling(const Quad &quad, const Box &cell, Quad &placed) const {
+    if (!has_fill_reference) return false;
+    Quad whole = quad;
+    whole.position =
+        stretched(quad.position, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+    return cutTo(whole, cell, placed);
 }
 
 GlyphLayout::Quad GlyphLayout::quadOf(const sf::Glyph &glyph) {
@@ -116,10 +218,16 @@ GlyphLayout::Quad GlyphLayout::quadOf(const sf::Glyph &glyph) {
 bool GlyphLayout::place(const Quad &quad, float left, float top, Quad &placed) const {
     float pen_left = left + pen_x;
     float pen_top = top + pen_y;
-    Box whole = {pen_left + quad.position.left, pen_top + quad.position.top, pen_left + quad.position.right,
-                 pen_top + quad.position.bottom};
-    Box cut = {std::max(left, whole.left), std::max(top, whole.top), std::min(left + room_width, whole.right),
-               std::min(top + room_height, whole.bottom)};
+    Quad whole = quad;
+    whole.position = {pen_left + quad.position.left, pen_top + quad.position.top,
+                      pen_left + quad.position.right, pen_top + quad.position.bottom};
+    return cutTo(whole, {left, top, left + room_width, top + room_height}, placed);
+}
+
+bool GlyphLayout::cutTo(const Quad &quad, const Box &limit, Quad &placed) {
+    const Box &whole = quad.position;
+    Box cut = {std::max(limit.left, whole.left), std::max(limit.top, whole.top),
+               std::min(limit.right, whole.right), std::min(limit.bottom, whole.bottom)};
     if (!(cut.left < cut.right && cut.top < cut.bottom)) return false;
     placed.position = cut;
     placed.texture = quad.texture;

@@ -33,6 +33,19 @@ class GlyphLayout {
     // character size.
     unsigned fit(const sf::Font &font, float cell_width, float cell_height, unsigned requested_size);
 
+    // Lays out tiles of tile_width x tile_height pixels (a bitmap tileset) in cells of cell_width x
+    // cell_height pixels: every tile is stretched over its whole cell. Returns tile_height.
+    unsigned fitTiles(float cell_width, float cell_height, int tile_width, int tile_height);
+    // True for the characters drawn over their whole cell so that they join their neighbours: every
+    // tile of a tileset, and a font's box-drawing and block characters (when it has a full block).
+    bool fillsCell(unsigned code) const;
+    // A quad of a character that fills its cell, stretched so that the font's full block (or the
+    // whole tile) covers the room; relative to the pen, for place.
+    Quad fillQuad(const Quad &quad) const;
+    // Places such a quad over the whole cell box cell, which may be wider or taller than the room,
+    // cut to it. Returns false when nothing of it is left.
+    bool placeFilling(const Quad &quad, const Box &cell, Quad &placed) const;
+
     // The character size chosen by fit (0 before it).
     unsigned getCharacterSize() const;
     // The pixels of the cell whose top-left corner is at view position (view_x, view_y): its edges
@@ -56,6 +69,9 @@ class GlyphLayout {
     int getGlyphTop() const;
 
   private:
+    static bool cutTo(const Quad &whole, const Box &limit, Quad &placed);
+    Box stretched(const Box &box, float left, float top, float width, float height) const;
+
     float cell_width;
     float cell_height;
     unsigned character_size;
@@ -67,6 +83,11 @@ class GlyphLayout {
     int glyph_top;
     int glyph_width;
     int glyph_height;
+    // What a character that fills its cell stretches over the cell, relative to the pen: the solid
+    // part of the font's full block, or the whole tile.
+    bool fill_all;
+    bool has_fill_reference;
+    Box fill_reference;
 };
 
 }  // namespace zk

@@ -5,11 +5,13 @@
 #include "Object.h"
 #include "ObjectListIterator.h"
 #include "Sprite.h"
+#include "Utf8.h"
 #include "Utility.h"
 #include "WorldManager.h"
 
 #include <cstdint>  // uintmax_t
 #include <filesystem>
+#include <utility>  // std::move
 
 namespace zk {
 
@@ -58,7 +60,7 @@ bool takeLines(std::vector<std::string> &data, const char *key, const char *warn
 // erasing them, so that a whole body is read in time linear in its length.
 Frame readFrameAt(const std::vector<std::string> &data, size_t &next, int width, int height) {
     LogManager &log = LogManager::getInstance();
-    std::string frame_str;
+    std::u32string frame_codes;
     for (int row = 0; row < height; row++) {
         // A body that ends inside a frame has no more frame data.
         if (next >= data.size()) {
@@ -67,13 +69,20 @@ Frame readFrameAt(const std::vector<std::string> &data, size_t &next, int width,
         }
         const std::string &line = data[next];
         line_number++;
-        if (static_cast<long long>(line.size()) != width) {
+        bool valid = true;
+        std::u32string codes = decodeUtf8(line, &valid);
+        if (!valid) {
+            log.writeLog("\tError! Line %d: Not valid UTF-8.", line_number);
+            return Frame();
+        }
+        // A row is as wide as the characters it holds, whatever their bytes.
+        if (static_cast<long long>(codes.size()) != width) {
             log.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
-                         static_cast<int>(line.size()), width);
+                         static_cast<int>(codes.size()), width);
             log.writeLog("\tLine %d: '%s'", line_number, line.c_str());
             return Frame();
         }
-        frame_str += line;
+        frame_codes += codes;
         next++;
     }
     if (next >= data.size()) {
@@ -88,7 +97,7 @@ Frame readFrameAt(const std::vector<std::string> &data, size_t &next, int width,
         return Frame();
     }
     next++;
-    return Frame(width, height, frame_str);
+    return Frame(width, height, std::move(frame_codes));
 }
 
 void reportUnused(std::vector<std::string> &data, const char *section) {
@@ -266,9 +275,14 @@ void ResourceManager::traceFrames(const Sprite *p_sprite) const {
     for (int f = 0; f < p_sprite->getFrameCount(); f++) {
         log.writeLog(15, "Frame %d:", f + 1);
         Frame frame = p_sprite->getFrame(f);
+        const std::u32string &codes = frame.getCodes();
         for (int row = 0; row < frame.getHeight(); row++) {
-            log.writeLog(15, "\t%s",
-                         frame.getString().substr(row * frame.getWidth(), frame.getWidth()).c_str());
+            // A row is width code points, whatever their UTF-8 length.
+            std::string text;
+            size_t first = static_cast<size_t>(row) * frame.getWidth();
+            for (size_t i = first; i < first + frame.getWidth() && i < codes.size(); i++)
+                appendUtf8(text, codes[i]);
+            log.writeLog(15, "\t%s", text.c_str());
         }
     }
 }
@@ -279,6 +293,17 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
     // Header
     std::vector<std::string> header = readData(file, "HEADER");
     if (header.empty()) return nullptr;
+    // The header's lines as the file has them, so that an error can name its line: the file's first
+    // line is the opening tag.
+    const std::vector<std::string> header_lines = header;
+    auto transparencyLine = [](const std::vector<std::string> &lines) {
+        int found = 0;
+        std::string value;
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (valueOf(lines[i], "transparency", value)) found = static_cast<int>(i) + 2;
+        }
+        return found;
+    };
     const char *REQUIRED[] = {"frames", "width", "height"};
     int size[3];
     for (int i = 0; i < 3; i++) {
@@ -303,11 +328,19 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
         color = "default";
     }
     std::string transparency_value = matchLineStr(header, "transparency");
-    char transparency = 0;
+    char32_t transparency = 0;
     if (transparency_value.empty()) {
         log.writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "transparency");
     } else {
-        transparency = transparency_value[0];
+        size_t pos = 0;
+        bool valid = true;
+        transparency = nextUtf8(transparency_value, pos, &valid);
+        if (!valid) {
+            log.writeLog(
+                "ResourceManager::loadSprite(): Error! Line %d: transparency '%s' is not valid UTF-8.",
+                transparencyLine(header_lines), transparency_value.c_str());
+            return nullptr;
+        }
     }
     int slowdown = matchLineInt(header, "slowdown");
     if (slowdown == -1) {
@@ -321,7 +354,7 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
     log.writeLog(5, "\t      Height: %d", height);
     log.writeLog(5, "\t    Slowdown: %d", slowdown);
     if (transparency) {
-        log.writeLog(5, "\tTransparency: %c", transparency);
+        log.writeLog(5, "\tTransparency: %s", utf8Of(transparency).c_str());
     } else {
         log.writeLog(5, "\tTransparency: (none)");
     }
@@ -365,7 +398,7 @@ Sprite *ResourceManager::readSprite(std::ifstream &file) {
     size_t next = 0;
     for (int f = 0; f < frames; f++) {
         Frame frame = readFrameAt(body, next, width, height);
-        if (frame.getString().empty()) {
+        if (frame.getCodes().empty()) {
             log.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
             delete p_sprite;
             return nullptr;

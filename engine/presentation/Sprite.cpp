@@ -1,6 +1,7 @@
 #include "Sprite.h"
 
 #include "LogManager.h"
+#include "Utf8.h"
 
 #include <new>  // std::nothrow
 
@@ -57,15 +58,21 @@ int Sprite::getSlowdown() const { return slowdown; }
 
 void Sprite::setSlowdown(int new_sprite_slowdown) { slowdown = new_sprite_slowdown; }
 
-char Sprite::getTransparency() const { return transparency; }
+char32_t Sprite::getTransparency() const { return transparency; }
 
-void Sprite::setTransparency(char new_transparency) { transparency = new_transparency; }
+void Sprite::setTransparency(char32_t new_transparency) { transparency = new_transparency; }
+
+void Sprite::setTransparency(int new_transparency) { transparency = codeOfChar(new_transparency); }
 
 std::string Sprite::getLabel() const { return label; }
 
 void Sprite::setLabel(std::string new_label) { label = new_label; }
 
-int Sprite::draw(int frame_number, Vector position, char transparent) const {
+int Sprite::draw(int frame_number, Vector position, char32_t transparent) const {
+    return getFrame(frame_number).draw(position, color, transparent);
+}
+
+int Sprite::draw(int frame_number, Vector position, int transparent) const {
     return getFrame(frame_number).draw(position, color, transparent);
 }
 

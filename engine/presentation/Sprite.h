@@ -38,14 +38,17 @@ class Sprite {
     void setColor(Color new_color);
     int getSlowdown() const;
     void setSlowdown(int new_sprite_slowdown);
-    char getTransparency() const;
-    void setTransparency(char new_transparency);
+    char32_t getTransparency() const;
+    void setTransparency(char32_t new_transparency);
+    // The same for a char (or a literal 0): a negative value is a signed char's byte.
+    void setTransparency(int new_transparency);
     std::string getLabel() const;
     void setLabel(std::string new_label);
 
     // Draws frame frame_number centred on the world position in the sprite's colour, skipping the
     // transparent character. Returns what Frame::draw returns.
-    int draw(int frame_number, Vector position, char transparent) const;
+    int draw(int frame_number, Vector position, char32_t transparent) const;
+    int draw(int frame_number, Vector position, int transparent) const;
 
   private:
     Sprite(const Sprite &) = delete;
@@ -57,7 +60,7 @@ class Sprite {
     int frame_count;
     Color color;
     int slowdown;
-    char transparency;
+    char32_t transparency;
     Frame *frame;
     std::string label;
 };

@@ -5,6 +5,7 @@
 #include "LogManager.h"
 #include "Match.h"
 #include "ToString.h"
+#include "Utf8.h"
 #include "Utility.h"
 #include "WorldManager.h"
 
@@ -14,7 +15,12 @@
 namespace zk {
 
 ViewObject::ViewObject()
-    : value(0), draw_value(true), border(true), color(COLOR_DEFAULT), location(UNDEFINED_LOCATION) {
+    : value(0),
+      draw_value(true),
+      border(true),
+      color(COLOR_DEFAULT),
+      location(UNDEFINED_LOCATION),
+      background_color(UNDEFINED_COLOR) {
     for (bool &flag : view_modified) flag = true;
     setSolidness(SPECTRAL);
     setAltitude(MAX_ALTITUDE);
@@ -53,6 +59,10 @@ void ViewObject::setBorder(bool new_border) {
 }
 
 Color ViewObject::getColor() const { return color; }
+
+Color ViewObject::getBackgroundColor() const { return background_color; }
+
+void ViewObject::setBackgroundColor(Color new_background_color) { background_color = new_background_color; }
 
 void ViewObject::setColor(Color new_color) {
     if (new_color == color) return;
@@ -122,15 +132,23 @@ int ViewObject::draw() {
     }
     DisplayManager &display = DisplayManager::getInstance();
     Vector pos = viewToWorld(getPosition());
-    int result = display.drawString(pos, text, CENTER_JUSTIFIED, color);
+    bool painted = background_color != UNDEFINED_COLOR;
+    auto drawRow = [&](Vector at, const std::string &row) {
+        return painted ? display.drawString(at, row, CENTER_JUSTIFIED, color, background_color)
+                       : display.drawString(at, row, CENTER_JUSTIFIED, color);
+    };
+    int result = drawRow(pos, text);
     if (border) {
-        int length = static_cast<int>(text.size());
+        // The frame spans the text's characters, not its UTF-8 bytes.
+        int length = static_cast<int>(decodeUtf8(text).size());
         std::string dashes(length, '-');
-        result += display.drawString(Vector(pos.getX(), pos.getY() - 1), dashes, CENTER_JUSTIFIED, color);
-        result += display.drawString(Vector(pos.getX(), pos.getY() + 1), dashes, CENTER_JUSTIFIED, color);
+        result += drawRow(Vector(pos.getX(), pos.getY() - 1), dashes);
+        result += drawRow(Vector(pos.getX(), pos.getY() + 1), dashes);
         float left = pos.getX() - length / 2 - 1;
-        result += display.drawCh(Vector(left, pos.getY()), '|', color);
-        result += display.drawCh(Vector(left + length + 1, pos.getY()), '|', color);
+        for (float x : {left, left + length + 1}) {
+            result += painted ? display.drawCh(Vector(x, pos.getY()), '|', color, background_color)
+                              : display.drawCh(Vector(x, pos.getY()), '|', color);
+        }
     }
     return result;
 }

@@ -52,6 +52,10 @@ class ViewObject : public Object {
     void setBorder(bool new_border);
     Color getColor() const;
     void setColor(Color new_color);
+    // The colour the text's and border's cells are painted in; UNDEFINED_COLOR (the default) leaves
+    // them in the window's colour.
+    Color getBackgroundColor() const;
+    void setBackgroundColor(Color new_background_color);
     ViewObjectLocation getLocation() const;
     // Places the object at one of the nine screen places of the current view; a value outside
     // 0 to 8 is logged and ignored.
@@ -94,6 +98,7 @@ class ViewObject : public Object {
     Color color;
     ViewObjectLocation location;
     bool view_modified[VIEW_ATTR_COUNT];
+    Color background_color;
 };
 
 }  // namespace zk

@@ -85,27 +85,36 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     ASSERT_FALSE(ship.empty()) << output;
     const std::string chase = zkpkg::buildExample("chase", output);
     ASSERT_FALSE(chase.empty()) << output;
+    const std::string framed = zkpkg::buildExample("framed", output);
+    ASSERT_FALSE(framed.empty()) << output;
     const std::string config = fs::absolute("headless.txt").string();
     zktest::writeFile(config, "headless:true,\nframe_time:10,\n");
 
-    // The ship runs until it is stopped; a signal ends it through the normal shut-down.
-    {
-        const std::string folder = zktest::sourcePath("examples/ship");
-        const std::string log = fs::absolute("ship.log").string();
-        zkpkg::Program program(ship, folder, config, log);
+    // The ship and the framed map run until they are stopped; a signal ends them through the normal
+    // shut-down.
+    struct Endless {
+        const std::string &program;
+        std::string name;
+        std::string sprite;
+    };
+    for (const Endless &e : {Endless{ship, "ship", "ship"}, Endless{framed, "framed", "tree"}}) {
+        const std::string folder = zktest::sourcePath("examples/" + e.name);
+        const std::string log = fs::absolute(e.name + ".log").string();
+        zkpkg::Program program(e.program, folder, config, log);
         ASSERT_GT(program.id(), 0);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!zkpkg::catches(program.id(), SIGTERM) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(0, kill(program.id(), SIGTERM));
         int status = program.waitExit(std::chrono::seconds(60));
-        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-        EXPECT_EQ(0, WEXITSTATUS(status));
+        ASSERT_TRUE(WIFEXITED(status)) << e.name << " status " << status;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << e.name;
         std::vector<std::string> lines = zktest::logMessages(log);
-        EXPECT_TRUE(zktest::contains(lines, "ResourceManager::loadSprite(): Sprite 'ship' loaded."))
+        EXPECT_TRUE(
+            zktest::contains(lines, "ResourceManager::loadSprite(): Sprite '" + e.sprite + "' loaded."))
             << output;
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ("** Game engine stopped **", lines.back());
+        ASSERT_FALSE(lines.empty()) << e.name;
+        EXPECT_EQ("** Game engine stopped **", lines.back()) << e.name;
     }
     // The chase ends by itself after its title sequence and three catches.
     {

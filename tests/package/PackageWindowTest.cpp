@@ -97,11 +97,14 @@ TEST_P(PackageWindowTest, ExampleFindsTheInstalledFontAndDrawsItsWorld) {
 
 bool yellow(sf::Color c) { return c.r > 120 && c.g > 120 && c.b < 80; }
 bool red(sf::Color c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+// The pond's own background.
+bool deepBlue(sf::Color c) { return c == sf::Color(0, 40, 160); }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PackageWindowTest,
                          ::testing::Values(ExampleLook{"ship", {"ship.txt"}, yellow},
                                            ExampleLook{
-                                               "chase", {"runner.txt", "chaser.txt", "wall.txt"}, red}),
+                                               "chase", {"runner.txt", "chaser.txt", "wall.txt"}, red},
+                                           ExampleLook{"framed", {"hero.txt", "tree.txt"}, deepBlue}),
                          [](const ::testing::TestParamInfo<ExampleLook> &info) { return info.param.name; });
 
 }  // namespace

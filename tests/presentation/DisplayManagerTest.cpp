@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>  // std::getenv, setenv, unsetenv
-#include <fcntl.h>  // open
+#include <cstdlib>   // std::getenv, setenv, unsetenv
+#include <fcntl.h>   // open
 #include <unistd.h>  // dup, dup2, close
 
 namespace {
@@ -235,7 +235,8 @@ TEST_F(HeadlessDisplay, TerminalBackendRefusesAnOutputThatIsNoTerminal) {
     EXPECT_FALSE(display.isStarted());
     EXPECT_FALSE(display.isTerminal());
     EXPECT_TRUE(zktest::contains(
-        log(), "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard output."));
+        log(),
+        "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard output."));
 }
 
 TEST_F(HeadlessDisplay, CellDrawnWithoutACharacterBlendsIntoTheBackground) {
@@ -250,4 +251,36 @@ TEST_F(HeadlessDisplay, CellDrawnWithoutACharacterBlendsIntoTheBackground) {
     EXPECT_EQ((zk::Rgb{255, 100, 0}), screen.at(3, 2).fg);
     // A fifth of the colour over the black background.
     EXPECT_EQ((zk::Rgb{51, 20, 0}), screen.at(5, 2).fg);
+}
+
+TEST_F(HeadlessDisplay, StringsAreUtf8AndCellsKeepTheirOwnBackground) {
+    ASSERT_EQ(0, display.startUp());
+    const zk::Rgb black{0, 0, 0}, blue{0, 0, 255}, grey{40, 40, 40};
+    // Centred by characters, not bytes: five characters around x = 10 start at x = 8.
+    display.drawString(zk::Vector(10, 0), "\xE2\x94\x8C\xE2\x94\x80\xC3\xA9\xE2\x94\x80\xE2\x94\x90",
+                       zk::CENTER_JUSTIFIED, zk::WHITE, zk::BLUE);
+    // Invalid bytes each draw the replacement character.
+    display.drawString(zk::Vector(0, 1), "a\xFF\xC3", zk::LEFT_JUSTIFIED, zk::WHITE);
+    display.drawCh(zk::Vector(0, 2), U'\u2591', zk::Rgb{1, 2, 3}, grey);
+    display.drawCh(zk::Vector(1, 2), 'x', zk::RED, zk::BLUE);
+    display.drawCh(zk::Vector(2, 2), 'y', zk::RED, zk::BLUE);
+    // Drawn later without a background, a cell is back on the window's colour, as it always was.
+    display.drawCh(zk::Vector(2, 2), 'z', zk::RED);
+    display.swapBuffers();
+
+    const zk::CellGrid &screen = display.getScreen();
+    EXPECT_EQ("        \xE2\x94\x8C\xE2\x94\x80\xC3\xA9\xE2\x94\x80\xE2\x94\x90 ",
+              screen.rowText(0).substr(0, 23));
+    EXPECT_EQ(U'\u00E9', screen.at(10, 0).ch);
+    EXPECT_EQ(blue, screen.at(8, 0).bg);
+    EXPECT_EQ(blue, screen.at(12, 0).bg);
+    EXPECT_EQ(black, screen.at(13, 0).bg);
+    EXPECT_EQ(U'\uFFFD', screen.at(1, 1).ch);
+    EXPECT_EQ(U'\uFFFD', screen.at(2, 1).ch);
+    EXPECT_EQ(U' ', screen.at(3, 1).ch);
+    EXPECT_EQ(grey, screen.at(0, 2).bg);
+    EXPECT_EQ((zk::Rgb{1, 2, 3}), screen.at(0, 2).fg);
+    EXPECT_EQ(blue, screen.at(1, 2).bg);
+    EXPECT_EQ(U'z', screen.at(2, 2).ch);
+    EXPECT_EQ(black, screen.at(2, 2).bg);
 }

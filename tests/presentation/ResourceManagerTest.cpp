@@ -355,3 +355,52 @@ TEST(ResourceManager, LoadingNeedsAStartedManager) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, err.find("ResourceManager not started!"));
 }
+
+TEST_F(ResourceManagerTest, Utf8SpriteCountsCodePoints) {
+    // Three-byte and two-byte characters, a transparency beyond ASCII and a CRLF line.
+    zktest::writeFile("wall.txt",
+                      "<HEADER>\nframes 1\nwidth 3\nheight 2\ntransparency \xC2\xB7\n</HEADER>\n<BODY>\n"
+                      "\xE2\x94\x8C\xE2\x94\x80\xC2\xB7\n\xE2\x94\x82\xC3\xA9#\r\nend\n</BODY>\n<FOOTER>\n"
+                      "version 1\n</FOOTER>\n");
+    ASSERT_EQ(0, rm.loadSprite("wall.txt", "wall"));
+    zk::Sprite *p = rm.getSprite("wall");
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(U'\u00B7', p->getTransparency());
+    EXPECT_EQ(U"\u250C\u2500\u00B7\u2502\u00E9#", p->getFrame(0).getCodes());
+    EXPECT_EQ("\xE2\x94\x8C\xE2\x94\x80\xC2\xB7\xE2\x94\x82\xC3\xA9#", p->getFrame(0).getString());
+}
+
+TEST_F(ResourceManagerTest, InvalidUtf8IsAnErrorNamingTheLine) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string error;
+    };
+    const std::string body_head = "<HEADER>\nframes 1\nwidth 2\nheight 2\n</HEADER>\n<BODY>\n";
+    const Case cases[] = {
+        // A lone continuation byte, a cut sequence, an overlong slash and a surrogate.
+        {"stray",
+         body_head + "ab\n\x80"
+                     "b\nend\n</BODY>\n",
+         "\tError! Line 8: Not valid UTF-8."},
+        {"cut", body_head + "a\xE2\x94\nab\nend\n</BODY>\n", "\tError! Line 7: Not valid UTF-8."},
+        {"overlong",
+         body_head + "ab\n\xC0\xAF"
+                     "b\nend\n</BODY>\n",
+         "\tError! Line 8: Not valid UTF-8."},
+        {"surrogate",
+         body_head + "\xED\xA0\x80"
+                     "a\nab\nend\n</BODY>\n",
+         "\tError! Line 7: Not valid UTF-8."},
+        {"transparency",
+         "<HEADER>\nframes 1\nwidth 1\ntransparency \xFF\nheight 1\n</HEADER>\n<BODY>\na\nend\n</BODY>\n",
+         "ResourceManager::loadSprite(): Error! Line 4: transparency '\xFF' is not valid UTF-8."},
+    };
+    for (const Case &c : cases) {
+        zktest::writeFile(std::string(c.name) + ".txt", c.text + "<FOOTER>\nversion 1\n</FOOTER>\n");
+        EXPECT_EQ(-1, rm.loadSprite(std::string(c.name) + ".txt", c.name)) << c.name;
+        EXPECT_EQ(nullptr, rm.getSprite(c.name)) << c.name;
+    }
+    std::vector<std::string> log = stop();
+    for (const Case &c : cases) EXPECT_TRUE(zktest::contains(log, c.error)) << c.name << ": " << c.error;
+}

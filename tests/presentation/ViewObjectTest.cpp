@@ -170,3 +170,25 @@ TEST_F(ViewObjectTest, SettersMarkOnlyRealChanges) {
     EXPECT_TRUE(v->isModified(zk::LOCATION));
     EXPECT_TRUE(v->isModified(zk::POSITION));
 }
+
+TEST_F(ViewObjectTest, Utf8LabelIsFramedByItsCharactersOverItsBackground) {
+    zk::ViewObject *p_v = new zk::ViewObject;  // at (40, 1) with a border
+    p_v->setViewString("Caf\xC3\xA9");
+    p_v->setDrawValue(false);
+    EXPECT_EQ(zk::UNDEFINED_COLOR, p_v->getBackgroundColor());
+    p_v->setBackgroundColor(zk::BLUE);
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    zk::WorldManager::getInstance().draw();
+    display.swapBuffers();
+    const zk::CellGrid &screen = display.getScreen();
+    // " Café " is six characters: dashes over exactly those, bars one column outside them.
+    EXPECT_EQ(
+        "|"
+        " Caf\xC3\xA9 "
+        "|",
+        screen.rowText(1).substr(36, 9));
+    EXPECT_EQ("------", screen.rowText(0).substr(37, 6));
+    EXPECT_EQ(U' ', screen.at(43 + 1, 0).ch);
+    for (int x = 36; x <= 43; x++) EXPECT_EQ((zk::Rgb{0, 0, 255}), screen.at(x, 1).bg) << x;
+    EXPECT_EQ((zk::Rgb{0, 0, 0}), screen.at(35, 1).bg);
+}
