@@ -22,16 +22,7 @@ namespace {
 
 const std::string STARS = "****************************************************";
 
-// Whether the process has a handler installed for sig, read from the caught-signals mask in /proc.
-bool catches(pid_t pid, int sig) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) != 0) continue;
-        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-        return (mask >> (sig - 1)) & 1;
-    }
-    return false;
-}
+bool catches(pid_t pid, int sig) { return zktest::catchesSignal(pid, sig); }
 
 // Waits for pid to end, at most timeout; kills it when it does not. Returns the wait status, or -1.
 int waitFor(pid_t pid, std::chrono::milliseconds timeout) {

@@ -6,6 +6,8 @@
 // tests made, and only what changed is redone. The examples and the install are run as separate
 // programs.
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,16 +85,7 @@ inline std::string buildExample(const std::string &name, std::string &output) {
     return build + "/" + name;
 }
 
-// Whether the process has a handler installed for sig, read from the caught-signals mask in /proc.
-inline bool catches(pid_t pid, int sig) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) != 0) continue;
-        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-        return (mask >> (sig - 1)) & 1;
-    }
-    return false;
-}
+inline bool catches(pid_t pid, int sig) { return zktest::catchesSignal(pid, sig); }
 
 // A program started in a folder with ZELKOR_CONFIG naming config (and ZELKOR_LOG naming log, when
 // given); killed at the end if still running.

@@ -84,4 +84,14 @@ void keepGraphicsDriverLoaded() {
         nullptr);
 }
 
+bool catchesSignal(int pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (sig - 1)) & 1;
+    }
+    return false;
+}
+
 }  // namespace zktest

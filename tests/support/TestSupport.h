@@ -43,5 +43,7 @@ void useHeadlessConfig(int frame_time = 33);
 // when the last window closes, and LeakSanitizer then cannot tell its own leaks from the engine's
 // at exit; call it once a window is open.
 void keepGraphicsDriverLoaded();
+// Whether process pid has a handler installed for sig, read from the caught-signals mask in /proc.
+bool catchesSignal(int pid, int sig);
 
 }  // namespace zktest
