@@ -123,10 +123,10 @@ DisplayManager::DisplayManager()
       bucket_width(0),
       bucket_height(0),
       frame_stamp(0),
-      clip_to_view(false),
       p_cell_shader(nullptr),
       use_cell_shader(false),
       overlay_layer(1),
+      clip_to_view(false),
       p_session(nullptr),
       p_terminal(nullptr) {
     setType("DisplayManager");
