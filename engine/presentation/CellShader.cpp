@@ -3,24 +3,27 @@
 #include "Tileset.h"
 
 #include <algorithm>  // std::min, std::max, std::fill
+#include <cmath>      // std::floor, std::fma
 #include <cstring>    // std::memset
+#include <string>
 
 namespace zk {
 
 namespace {
 
-// Each pixel finds its cell and its offset in the cell box through the two maps, so that it falls
-// in exactly the cell whose rounded box a rectangle would fill, then blends the glyph's coverage
-// from the atlas over the cell's background in whole colour levels, as blending a text over a
-// rectangle does.
-const char *const FRAGMENT_SOURCE = R"(
+// Each pixel finds its cell and its offset in the cell box, so that it falls in exactly the cell
+// whose rounded box a rectangle would fill, then blends the glyph's coverage from the atlas over the
+// cell's background in whole colour levels, as blending a text over a rectangle does. The cell is
+// worked out from the cell size with the same rounding as the boxes when that gives every pixel the
+// cell the two maps hold (checked when the shader is prepared): texture lookups cost the software
+// renderer far more than arithmetic. The maps serve otherwise. Two programs rather than one with a
+// switch: the software renderer runs both sides of a branch.
+// The uniforms and helpers of both shaders, then one of the two ways to find a pixel's cell, then
+// the drawing itself.
+const char *const FRAGMENT_HEAD = R"(
 #version 120
 uniform sampler2D cells;
 uniform vec2 cells_size;
-uniform sampler2D x_map;
-uniform float x_map_size;
-uniform sampler2D y_map;
-uniform float y_map_size;
 uniform sampler2D atlas;
 uniform vec2 atlas_size;
 uniform float atlas_columns;
@@ -38,12 +41,40 @@ float wide(vec2 bytes) {
 vec4 texel(sampler2D t, vec2 at, vec2 size) {
     return texture2D(t, (at + 0.5) / size);
 }
+)";
 
-void main() {
-    vec2 pixel = floor(gl_TexCoord[0].xy);
+const char *const CELL_BY_SIZE = R"(
+uniform vec2 cell_size;
+
+void findCell(vec2 pixel, out vec2 cell, out vec2 inside) {
+    // A first guess is at most one cell off either way; the rounded edges settle it.
+    cell = floor((pixel + 0.5) / cell_size);
+    cell -= vec2(lessThan(pixel, floor(cell * cell_size + 0.5)));
+    cell += vec2(greaterThanEqual(pixel, floor((cell + 1.0) * cell_size + 0.5)));
+    inside = pixel - floor(cell * cell_size + 0.5);
+}
+)";
+
+const char *const CELL_BY_MAPS = R"(
+uniform sampler2D x_map;
+uniform float x_map_size;
+uniform sampler2D y_map;
+uniform float y_map_size;
+
+void findCell(vec2 pixel, out vec2 cell, out vec2 inside) {
     vec4 xm = texture2D(x_map, vec2((pixel.x + 0.5) / x_map_size, 0.5));
     vec4 ym = texture2D(y_map, vec2((pixel.y + 0.5) / y_map_size, 0.5));
-    vec2 cell = vec2(wide(xm.rg), wide(ym.rg));
+    cell = vec2(wide(xm.rg), wide(ym.rg));
+    inside = vec2(wide(xm.ba), wide(ym.ba));
+}
+)";
+
+const char *const FRAGMENT_MAIN = R"(
+void main() {
+    vec2 pixel = floor(gl_TexCoord[0].xy);
+    vec2 cell;
+    vec2 inside;
+    findCell(pixel, cell, inside);
     if (cell.x >= grid.x || cell.y >= grid.y) discard;
     vec4 back = texel(cells, vec2(2.0 * cell.x + 1.0, cell.y), cells_size);
     float high = level(back.a);
@@ -52,7 +83,6 @@ void main() {
     if (fills) high -= 128.0;
     vec4 fore = texel(cells, vec2(2.0 * cell.x, cell.y), cells_size);
     float slot = level(fore.a) + 256.0 * (high - 1.0);
-    vec2 inside = vec2(wide(xm.ba), wide(ym.ba));
     if (fills) inside = min(inside, room - 1.0);
     float a = 0.0;
     if (slot > 0.5 && inside.x < room.x && inside.y < room.y) {
@@ -100,6 +130,20 @@ bool makeMap(sf::Texture &map, std::vector<int> &edges, int pixels, int cells,
     return true;
 }
 
+// Whether the shader's arithmetic gives every pixel of an axis the cell its map holds: the edge of
+// cell c at floor(c * size + 0.5), worked out in single precision with and without a fused
+// multiply-add (a GPU may use either), for every cell edge of the axis.
+bool sizeGivesEdges(float size, const std::vector<int> &edges) {
+    if (!(size >= 1)) return false;
+    for (size_t c = 0; c < edges.size(); c++) {
+        volatile float product = static_cast<float>(c) * size;
+        float apart = std::floor(product + 0.5f);
+        float fused = std::floor(std::fma(static_cast<float>(c), size, 0.5f));
+        if (apart != static_cast<float>(edges[c]) || fused != static_cast<float>(edges[c])) return false;
+    }
+    return true;
+}
+
 float columnEdge(const GlyphLayout &layout, int column) {
     return layout.cellBox(static_cast<float>(column), 0).left;
 }
@@ -139,7 +183,6 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
         height > static_cast<long long>(largest) || atlas_width > largest || atlas_height > largest) {
         return false;
     }
-    if (!shader.loadFromMemory(FRAGMENT_SOURCE, sf::Shader::Fragment)) return false;
 
     p_font = &font;
     p_tileset = new_p_tileset;
@@ -152,6 +195,13 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
         !makeMap(y_map, row_top, height, rows, rowEdge, layout) ||
         !atlas_target.create(static_cast<unsigned>(atlas_width), static_cast<unsigned>(atlas_height)) ||
         !atlas.create(static_cast<unsigned>(atlas_width), static_cast<unsigned>(atlas_height))) {
+        release();
+        return false;
+    }
+    bool by_size = sizeGivesEdges(layout.getCellWidth(), column_left) &&
+                   sizeGivesEdges(layout.getCellHeight(), row_top);
+    std::string source = std::string(FRAGMENT_HEAD) + (by_size ? CELL_BY_SIZE : CELL_BY_MAPS) + FRAGMENT_MAIN;
+    if (!shader.loadFromMemory(source, sf::Shader::Fragment)) {
         release();
         return false;
     }
@@ -170,10 +220,15 @@ bool CellShader::prepare(const sf::Font &font, const GlyphLayout &new_layout, in
     shader.setUniform("cells", cell_texture);
     shader.setUniform("cells_size",
                       sf::Glsl::Vec2(static_cast<float>(columns * 2), static_cast<float>(rows)));
-    shader.setUniform("x_map", x_map);
-    shader.setUniform("x_map_size", static_cast<float>(width));
-    shader.setUniform("y_map", y_map);
-    shader.setUniform("y_map_size", static_cast<float>(height));
+    // Only the uniforms the shader has: SFML complains of any other.
+    if (by_size) {
+        shader.setUniform("cell_size", sf::Glsl::Vec2(layout.getCellWidth(), layout.getCellHeight()));
+    } else {
+        shader.setUniform("x_map", x_map);
+        shader.setUniform("x_map_size", static_cast<float>(width));
+        shader.setUniform("y_map", y_map);
+        shader.setUniform("y_map_size", static_cast<float>(height));
+    }
     shader.setUniform("atlas", atlas);
     shader.setUniform("atlas_size",
                       sf::Glsl::Vec2(static_cast<float>(atlas_width), static_cast<float>(atlas_height)));

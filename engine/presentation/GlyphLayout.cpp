@@ -252,6 +252,10 @@ GlyphLayout::Box GlyphLayout::cellBox(float view_x, float view_y) const {
             roundedPixel((view_x + 1) * cell_width), roundedPixel((view_y + 1) * cell_height)};
 }
 
+float GlyphLayout::getCellWidth() const { return cell_width; }
+
+float GlyphLayout::getCellHeight() const { return cell_height; }
+
 float GlyphLayout::getPenX() const { return pen_x; }
 
 float GlyphLayout::getPenY() const { return pen_y; }

@@ -48,6 +48,9 @@ class GlyphLayout {
 
     // The character size chosen by fit (0 before it).
     unsigned getCharacterSize() const;
+    // The cell size fit or fitTiles was given, in pixels, before rounding.
+    float getCellWidth() const;
+    float getCellHeight() const;
     // The pixels of the cell whose top-left corner is at view position (view_x, view_y): its edges
     // are those of the grid rounded to whole pixels, so neighbouring cells share them exactly.
     Box cellBox(float view_x, float view_y) const;
