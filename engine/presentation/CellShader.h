@@ -20,11 +20,11 @@ class CellShader {
     CellShader();
 
     // Makes the shader, the glyph atlas and the textures for a grid of columns x rows cells laid
-    // out by layout in a window of width x height pixels, glyphs taken from p_tileset when given,
+    // out by layout in target, a window of width x height pixels, glyphs taken from p_tileset when given,
     // else from font. Returns false (nothing made) when the system has no shaders or a texture would
     // be too large; callers then draw cells as vertices.
-    bool prepare(const sf::Font &font, const GlyphLayout &layout, int columns, int rows, int width,
-                 int height, const Tileset *p_tileset = nullptr);
+    bool prepare(sf::RenderTarget &target, const sf::Font &font, const GlyphLayout &layout, int columns,
+                 int rows, int width, int height, const Tileset *p_tileset = nullptr);
     // Releases what prepare made.
     void release();
     // True between a successful prepare and release.
@@ -41,7 +41,7 @@ class CellShader {
 
   private:
     int slotOf(sf::Uint32 code);
-    void fillPendingSlots();
+    void fillPendingSlots(sf::RenderTarget &target);
 
     bool ready;
     const sf::Font *p_font;
@@ -50,20 +50,23 @@ class CellShader {
     int columns;
     int rows;
     sf::Shader shader;
-    // Two texels a cell: the foreground with the low byte of its atlas slot in alpha, and the
-    // background with 1 + the slot's high byte in alpha (0 for a cell that is not set), plus 128
-    // for a glyph that fills its cell (its last column and row then cover a wider cell's rest).
-    std::vector<sf::Uint8> cells;
+    // Four 16-bit channels a cell (see the shader for what they hold).
+    std::vector<sf::Uint16> cells;
     sf::Texture cell_texture;
     // Pixel column and row to cell and offset inside the cell box.
     sf::Texture x_map;
     sf::Texture y_map;
-    // Each glyph drawn into a slot of the cell room's size as it is drawn into a cell, by the GPU
-    // with the same quad, so that its pixels come out the same; slot 0 stays empty. The shader reads
-    // a copy, upright.
+    // Each glyph drawn into a slot (the room, and a transparent pixel more each way) as it is drawn
+    // into a cell, by the GPU with the same quad, so that its pixels come out the same; slot 0 stays
+    // empty. The shader reads a copy of the coverage, upright.
     sf::RenderTexture atlas_target;
     sf::Texture atlas;
     int atlas_columns;
+    // Atlas pixels from one slot to the next.
+    sf::Vector2i pitch;
+    // Pixels to one unit of the quad's coordinates: the cell size when the shader finds cells from
+    // coordinates in cells, else one pixel.
+    sf::Vector2f coordinate_unit;
     int slot_count;
     int slot_limit;
     // Slot of each code (of each tile, with a tileset), -1 for none yet: a table for the first 256

@@ -235,14 +235,15 @@ int DisplayManager::startUp() {
     prepareCellBatch();
     p_cell_shader = new CellShader();
     use_cell_shader =
-        batch_cells && p_cell_shader->prepare(font, layout, window_horizontal_chars, window_vertical_chars,
-                                              window_horizontal_pixels, window_vertical_pixels,
-                                              use_tileset ? &tileset : nullptr);
+        batch_cells && p_cell_shader->prepare(*p_window, font, layout, window_horizontal_chars,
+                                              window_vertical_chars, window_horizontal_pixels,
+                                              window_vertical_pixels, use_tileset ? &tileset : nullptr);
     if (batch_cells && !use_cell_shader) {
         log.writeLog(1, "DisplayManager::startUp(): Warning! no cell shader, drawing cells as vertices.");
     }
     overlay_stamp.assign(static_cast<size_t>(window_horizontal_chars) * window_vertical_chars, 0);
     overlay_layer = 1;
+    grid_drawn_stamp.assign(overlay_stamp.size(), 0);
 
     Color background = has_preset_background ? preset_background : config.getWindowBackgroundColor();
     setBackgroundColor(background);
@@ -485,23 +486,27 @@ sf::Uint32 DisplayManager::glyphCodeOf(char ch) const { return char_codes[static
 int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, sf::Uint32 glyph_code, Rgb fg, const Rgb *p_bg) {
     if (clip_to_view && outsideView(world_pos)) return 0;
     Rgb bg = p_bg ? *p_bg : backgroundRgb();
-    if (isStarted()) recordCell(world_pos, ch, fg, bg);
+    Vector view_pos = worldToView(world_pos);
+    // A whole cell of the window's grid is also a cell of the screen grid.
+    int column, row;
+    bool on_grid = gridCellOf(view_pos, column, row);
+    if (isStarted())
+        recordCell(on_grid ? &screen_drawing.at(column, row) : drawingCellAtView(view_pos), ch, fg, bg);
     if (p_terminal) return 0;
     if (!drawingReady()) return -1;
     sf::Color color(fg.r, fg.g, fg.b, 255);
     sf::Color back = p_bg ? sf::Color(bg.r, bg.g, bg.b, 255) : window_background_color;
-    Vector view_pos = worldToView(world_pos);
-    PixelBox cell = layout.cellBox(view_pos.getX(), view_pos.getY());
-    if (!batch_cells) {
-        drawCellAlone(cell, glyph_code, color, back);
+
+    if (use_cell_shader && shake_x == 0 && shake_y == 0 && on_grid) {
+        if (overlayCovers(column, row)) flushCells();
+        p_cell_shader->set(column, row, glyph_code, color, back);
+        grid_drawn_stamp[static_cast<size_t>(row) * window_horizontal_chars + column] = frame_stamp;
         return 0;
     }
 
-    int column, row;
-    if (use_cell_shader && shake_x == 0 && shake_y == 0 && gridCellOf(view_pos, column, row)) {
-        if (overlayCovers(column, row)) flushCells();
-        p_cell_shader->set(column, row, glyph_code, color, back);
-        noteDrawn(cell);
+    PixelBox cell = layout.cellBox(view_pos.getX(), view_pos.getY());
+    if (!batch_cells) {
+        drawCellAlone(cell, glyph_code, color, back);
         return 0;
     }
 
@@ -544,33 +549,41 @@ bool DisplayManager::gridCellOf(Vector view_pos, int &column, int &row) const {
     float y = view_pos.getY();
     // Also false for NaN.
     if (!(x >= 0 && y >= 0 && x < window_horizontal_chars && y < window_vertical_chars)) return false;
-    if (x != std::floor(x) || y != std::floor(y)) return false;
+    // In range, so the conversions are safe; they drop any fraction, which the comparison finds.
     column = static_cast<int>(x);
     row = static_cast<int>(y);
-    return true;
+    return static_cast<float>(column) == x && static_cast<float>(row) == y;
 }
 
 void DisplayManager::markOverlay(const PixelBox &box) {
     if (!use_cell_shader || overlay_stamp.empty()) return;
-    // Also false for a box with a NaN side.
-    if (!(box.right > 0 && box.bottom > 0 && box.left < window_horizontal_pixels &&
-          box.top < window_vertical_pixels && box.left < box.right && box.top < box.bottom)) {
-        return;
-    }
-    // A cell more on every side than the box strictly touches: a spare flush costs little, a missed
-    // one would put a cell under what it should cover. Clamped as floats before any int conversion.
-    float max_column = static_cast<float>(window_horizontal_chars - 1);
-    float max_row = static_cast<float>(window_vertical_chars - 1);
-    float cell_width = charWidth();
-    float cell_height = charHeight();
-    int first_column = static_cast<int>(std::max(0.f, std::floor(box.left / cell_width) - 1));
-    int last_column = static_cast<int>(std::min(max_column, std::floor(box.right / cell_width) + 1));
-    int first_row = static_cast<int>(std::max(0.f, std::floor(box.top / cell_height) - 1));
-    int last_row = static_cast<int>(std::min(max_row, std::floor(box.bottom / cell_height) + 1));
+    // A spare flush costs little, a missed one would put a cell under what it should cover.
+    int first_column, last_column, first_row, last_row;
+    if (!gridRange(box, first_column, last_column, first_row, last_row)) return;
     for (int row = first_row; row <= last_row; row++) {
         unsigned *stamps = &overlay_stamp[static_cast<size_t>(row) * window_horizontal_chars];
         for (int column = first_column; column <= last_column; column++) stamps[column] = overlay_layer;
     }
+}
+
+bool DisplayManager::gridRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
+                               int &last_row) const {
+    // Also false for a box with a NaN side.
+    if (!(box.right > 0 && box.bottom > 0 && box.left < window_horizontal_pixels &&
+          box.top < window_vertical_pixels && box.left < box.right && box.top < box.bottom)) {
+        return false;
+    }
+    // A cell more on every side than the box strictly touches, for the rounding of cell edges.
+    // Clamped as floats before any int conversion.
+    float max_column = static_cast<float>(window_horizontal_chars - 1);
+    float max_row = static_cast<float>(window_vertical_chars - 1);
+    float cell_width = charWidth();
+    float cell_height = charHeight();
+    first_column = static_cast<int>(std::max(0.f, std::floor(box.left / cell_width) - 1));
+    last_column = static_cast<int>(std::min(max_column, std::floor(box.right / cell_width) + 1));
+    first_row = static_cast<int>(std::max(0.f, std::floor(box.top / cell_height) - 1));
+    last_row = static_cast<int>(std::min(max_row, std::floor(box.bottom / cell_height) + 1));
+    return first_column <= last_column && first_row <= last_row;
 }
 
 bool DisplayManager::overlayCovers(int column, int row) const {
@@ -612,6 +625,7 @@ void DisplayManager::startFrame() {
     // Stamps of earlier frames mark their boxes stale; only a wrap-around needs them wiped.
     if (++frame_stamp == 0) {
         std::fill(drawn_stamp.begin(), drawn_stamp.end(), 0);
+        std::fill(grid_drawn_stamp.begin(), grid_drawn_stamp.end(), 0);
         frame_stamp = 1;
     }
 }
@@ -671,6 +685,23 @@ bool DisplayManager::drawnUnder(const PixelBox &cell, PixelBox &paint) const {
                                    std::max(under.right, bucket.right), std::max(under.bottom, bucket.bottom)}
                         : bucket;
             found = true;
+        }
+    }
+    if (!grid_drawn_stamp.empty() && gridRange(cell, first_column, last_column, first_row, last_row)) {
+        for (int row = first_row; row <= last_row; row++) {
+            for (int column = first_column; column <= last_column; column++) {
+                size_t i = static_cast<size_t>(row) * window_horizontal_chars + column;
+                if (grid_drawn_stamp[i] != frame_stamp) continue;
+                PixelBox box = layout.cellBox(static_cast<float>(column), static_cast<float>(row));
+                if (box.left >= cell.right || cell.left >= box.right || box.top >= cell.bottom ||
+                    cell.top >= box.bottom) {
+                    continue;
+                }
+                under = found ? PixelBox{std::min(under.left, box.left), std::min(under.top, box.top),
+                                         std::max(under.right, box.right), std::max(under.bottom, box.bottom)}
+                              : box;
+                found = true;
+            }
         }
     }
     if (!found) return false;
@@ -791,8 +822,9 @@ int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color,
     return frame.draw(world_pos, color, transparent);
 }
 
-Cell *DisplayManager::drawingCellAt(Vector world_pos) {
-    Vector view_pos = worldToView(world_pos);
+Cell *DisplayManager::drawingCellAt(Vector world_pos) { return drawingCellAtView(worldToView(world_pos)); }
+
+Cell *DisplayManager::drawingCellAtView(Vector view_pos) {
     // Rounded as floats first, so that a huge or NaN position never reaches an int conversion.
     float x = std::round(view_pos.getX());
     float y = std::round(view_pos.getY());
@@ -801,8 +833,7 @@ Cell *DisplayManager::drawingCellAt(Vector world_pos) {
     return &screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
 }
 
-void DisplayManager::recordCell(Vector world_pos, char32_t ch, Rgb fg, Rgb bg) {
-    Cell *p_cell = drawingCellAt(world_pos);
+void DisplayManager::recordCell(Cell *p_cell, char32_t ch, Rgb fg, Rgb bg) {
     if (!p_cell) return;
     p_cell->ch = ch;
     p_cell->fg = fg;

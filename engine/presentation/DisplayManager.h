@@ -151,6 +151,9 @@ class DisplayManager : public Manager {
                      int &last_row) const;
     void noteDrawn(const PixelBox &box);
     bool drawnUnder(const PixelBox &cell, PixelBox &paint) const;
+    // The grid cells a box touches, with a cell more on every side; false when it touches none.
+    bool gridRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
+                   int &last_row) const;
     // Loads the font named by the configuration from the first place that has it (see FontLookup.h).
     int loadFont(const std::string &name);
     void prepareCellBatch();
@@ -166,12 +169,13 @@ class DisplayManager : public Manager {
                     float u2, float v2);
     void drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color, sf::Color background);
     void flushCells() const;
-    void recordCell(Vector world_pos, char32_t ch, Rgb fg, Rgb bg);
+    void recordCell(Cell *p_cell, char32_t ch, Rgb fg, Rgb bg);
     bool outsideView(Vector world_pos) const;
     bool gridCellOf(Vector view_pos, int &column, int &row) const;
     void markOverlay(const PixelBox &box);
     bool overlayCovers(int column, int row) const;
     Cell *drawingCellAt(Vector world_pos);
+    Cell *drawingCellAtView(Vector view_pos);
     int startTerminal();
     void releaseTerminal();
     void presentInTerminal();
@@ -219,6 +223,8 @@ class DisplayManager : public Manager {
     unsigned frame_stamp;
     std::vector<PixelBox> drawn;
     std::vector<unsigned> drawn_stamp;
+    // Cells set on the shader's grid are stamped one by one instead: thousands of them a frame.
+    std::vector<unsigned> grid_drawn_stamp;
     // Characters on whole cells of an unshaken frame go to the cell shader's pending layer, which
     // is drawn under the pending vertices; a cell that pending vertices touch (stamped with the
     // layer's number) first has both drawn, so that it covers them. The shader is made with the
