@@ -111,50 +111,72 @@ void drawShape(const Step &step) {
     shape.draw(step.pos);
 }
 
-}  // namespace
-
-using DisplayWindow = WindowFixture;
-
-TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
+// Draws both scenes, shaken and not, through the display and cell by cell in a window of cells of
+// cell_width x cell_height pixels, and expects the same picture.
+void expectSamePixelsAsCellByCell(float cell_width, float cell_height) {
+    zk::DisplayManager &display = WindowFixture::display();
     for (const std::vector<Step> &scene : {denseScene(), sparseScene()}) {
         for (int shake : {0, 1}) {
-            ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
+            ASSERT_TRUE(display.setBackgroundColor(zk::BLUE));
             // Amplitude 0 always shakes by one pixel right and down.
-            if (shake) display().shake(0, 0, 1);
-            newFrame();
+            if (shake) display.shake(0, 0, 1);
+            WindowFixture::newFrame();
             for (const Step &step : scene) {
                 if (step.kind == Step::CHARACTER) {
-                    ASSERT_EQ(
-                        0, display().drawCh(step.pos, step.ch, step.colour.r, step.colour.g, step.colour.b));
+                    ASSERT_EQ(0,
+                              display.drawCh(step.pos, step.ch, step.colour.r, step.colour.g, step.colour.b));
                 } else if (step.kind == Step::SHAPE) {
                     drawShape(step);
                 } else {
-                    display().setBackgroundColor(zk::BLACK);
+                    display.setBackgroundColor(zk::BLACK);
                 }
             }
-            sf::Image batched = screenshot();
+            sf::Image batched = WindowFixture::screenshot();
 
-            ASSERT_TRUE(display().setBackgroundColor(zk::BLUE));
-            newFrame();
-            CellByCell reference(12.8f, 32.f, display().getCharacterSize(), sf::Color::Blue);
+            ASSERT_TRUE(display.setBackgroundColor(zk::BLUE));
+            WindowFixture::newFrame();
+            CellByCell reference(cell_width, cell_height, display.getCharacterSize(), sf::Color::Blue);
             for (const Step &step : scene) {
                 if (step.kind == Step::CHARACTER) {
-                    reference.draw(*display().getWindow(), step.pos, step.ch, step.colour, shake, shake);
+                    reference.draw(*display.getWindow(), step.pos, step.ch, step.colour, shake, shake);
                 } else if (step.kind == Step::SHAPE) {
                     drawShape(step);
                 } else {
                     reference.setBackground(step.colour);
                 }
             }
-            sf::Image direct = screenshot();
+            sf::Image direct = WindowFixture::screenshot();
             // The rasteriser adds a translation in another order than the batch does, so the last bit
             // of a vertex position can differ, and the cell shader blends a glyph over its background
             // in its own arithmetic: a few hundred antialiased pixels of a full screen then differ by a
             // level or two, nothing more.
-            EXPECT_LE(largestChannelDifference(batched, direct), 2) << scene.size() << " shake " << shake;
-            EXPECT_LE(differingPixels(batched, direct), 400) << scene.size() << " shake " << shake;
+            EXPECT_LE(WindowFixture::largestChannelDifference(batched, direct), 2)
+                << scene.size() << " shake " << shake;
+            EXPECT_LE(WindowFixture::differingPixels(batched, direct), 400)
+                << scene.size() << " shake " << shake;
         }
     }
+}
+
+}  // namespace
+
+using DisplayWindow = WindowFixture;
+
+TEST_F(DisplayWindow, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
+    expectSamePixelsAsCellByCell(12.8f, 32.f);
+}
+
+// Cells of 12.5 x 31.25 pixels: the centres of whole columns and rows of pixels fall exactly on cell
+// edges, so the display cannot take a pixel's cell from plain division and must round the edges.
+class HalfPixelCells : public WindowFixture {
+  protected:
+    std::string extraConfig() const override {
+        return "window_horizontal_pixels:1000,\nwindow_vertical_pixels:750,\n";
+    }
+};
+
+TEST_F(HalfPixelCells, DrawsTheSamePixelsAsOneRectangleAndOneTextPerCell) {
+    expectSamePixelsAsCellByCell(12.5f, 31.25f);
 }
 
 TEST_F(DisplayWindow, GlyphSitsInsideItsCellWhereATextAtThePenPutsIt) {
