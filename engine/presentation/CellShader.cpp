@@ -83,7 +83,7 @@ void findCell(out vec2 cell, out vec2 inside) {
 // cell's rest). One lookup rather than two: lookups are what the software renderer spends most on.
 // Each atlas slot is a pixel wider and taller than the room, transparent there, so that the pixels
 // of a cell wider than the room show its background with no test; slot 0 is empty, so a blank needs
-// none either. The blend is rounded to whole levels, as blending does.
+// none either. Writing the colour rounds the blend to whole levels, as blending does.
 const char *const FRAGMENT_MAIN = R"(
 void main() {
     vec2 cell;
@@ -97,7 +97,7 @@ void main() {
     inside = min(inside, room - fills);
     vec2 slot = vec2(low.a - 16.0 * fills, high.a - 1.0);
     float a = texture2D(atlas, (slot * pitch + inside + 0.5) * atlas_step).a;
-    gl_FragColor = vec4(floor(mix(low.rgb, high.rgb, a) + 0.5) / 255.0, 1.0);
+    gl_FragColor = vec4(mix(low.rgb, high.rgb, a) * (1.0 / 255.0), 1.0);
 }
 )";
 
