@@ -34,4 +34,11 @@ class Box {
     float vertical;
 };
 
+// Read on every move and every drawn character, so open to inlining.
+inline Vector Box::getCorner() const { return corner; }
+
+inline float Box::getHorizontal() const { return horizontal; }
+
+inline float Box::getVertical() const { return vertical; }
+
 }  // namespace zk

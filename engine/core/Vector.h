@@ -44,4 +44,37 @@ class Vector {
     float y;
 };
 
+// The small members are defined here, so that the compiler can inline them: positions are added and
+// read millions of times a second.
+inline Vector::Vector() : x(0), y(0) {}
+
+inline Vector::Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
+
+inline float Vector::getX() const { return x; }
+
+inline void Vector::setX(float new_x) { x = new_x; }
+
+inline float Vector::getY() const { return y; }
+
+inline void Vector::setY(float new_y) { y = new_y; }
+
+inline void Vector::setXY(float new_x, float new_y) {
+    x = new_x;
+    y = new_y;
+}
+
+inline Vector Vector::operator+(const Vector &other) const { return Vector(x + other.x, y + other.y); }
+
+inline Vector Vector::operator-(const Vector &other) const { return Vector(x - other.x, y - other.y); }
+
+inline Vector &Vector::operator+=(const Vector &other) {
+    x += other.x;
+    y += other.y;
+    return *this;
+}
+
+inline bool Vector::operator==(const Vector &other) const { return x == other.x && y == other.y; }
+
+inline bool Vector::operator!=(const Vector &other) const { return !(*this == other); }
+
 }  // namespace zk

@@ -142,12 +142,22 @@ int Shape::draw(Vector world_pos) {
         corner_y = pixel_pos.getY() - s / 1.75f;
     }
     int count = getPointCount();
-    sf::Transform transform;
-    transform.translate(corner_x, corner_y).rotate(rotation);
     sf::Vector2f corners[MOST_CORNERS];
-    for (int i = 0; i < count; i++) {
-        const sf::Vector2f &unit = unitCorner(count, i);
-        corners[i] = transform.transformPoint(radius + unit.x * radius, radius + unit.y * radius);
+    if (rotation == 0) {
+        // The transform below without its rotation, worked out directly: thousands of particles a
+        // frame are circles.
+        for (int i = 0; i < count; i++) {
+            const sf::Vector2f &unit = unitCorner(count, i);
+            corners[i] =
+                sf::Vector2f(corner_x + (radius + unit.x * radius), corner_y + (radius + unit.y * radius));
+        }
+    } else {
+        sf::Transform transform;
+        transform.translate(corner_x, corner_y).rotate(rotation);
+        for (int i = 0; i < count; i++) {
+            const sf::Vector2f &unit = unitCorner(count, i);
+            corners[i] = transform.transformPoint(radius + unit.x * radius, radius + unit.y * radius);
+        }
     }
     log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel_pos.getX(), pixel_pos.getY());
     // Batched with the characters, in drawing order: one draw call for the whole frame.
