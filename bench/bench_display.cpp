@@ -18,7 +18,7 @@
 #include <libtcod.h>
 #endif
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::find
 #include <cstdio>     // std::printf
 #include <locale>
 #include <map>
@@ -232,44 +232,68 @@ class RatioReporter : public benchmark::ConsoleReporter {
             size_t second = first == std::string::npos ? first : name.find('/', first + 1);
             if (second == std::string::npos) continue;
             size_t third = name.find('/', second + 1);
-            times[{name.substr(0, first), name.substr(first + 1, third - first - 1)}] =
-                run.GetAdjustedRealTime();
+            std::string grid = name.substr(first + 1, third - first - 1);
+            if (std::find(grids_seen.begin(), grids_seen.end(), grid) == grids_seen.end())
+                grids_seen.push_back(grid);
+            times[{name.substr(0, first), grid}] = run.GetAdjustedRealTime();
         }
     }
 
     void printRatios() const {
         bool header = false;
-        for (const auto &entry : times) {
-            if (entry.first.first != "BM_DrawChFrame") continue;
-            auto peer = times.find({"BM_LibtcodFrame", entry.first.second});
-            if (peer == times.end() || peer->second <= 0) continue;
+        // In the order the grids ran.
+        for (const std::string &grid : grids_seen) {
+            auto engine = times.find({"BM_DrawChFrame", grid});
+            auto peer = times.find({"BM_LibtcodFrame", grid});
+            if (engine == times.end() || peer == times.end() || peer->second <= 0) continue;
             if (!header) {
                 std::printf("\n%-10s %12s %12s %8s\n", "grid", "engine ms", "libtcod ms", "ratio");
                 header = true;
             }
-            std::printf("%-10s %12.2f %12.2f %8.2f\n", entry.first.second.c_str(), entry.second, peer->second,
-                        entry.second / peer->second);
+            std::printf("%-10s %12.2f %12.2f %8.2f\n", grid.c_str(), engine->second, peer->second,
+                        engine->second / peer->second);
         }
     }
 
   private:
     std::map<std::pair<std::string, std::string>, double> times;
+    std::vector<std::string> grids_seen;
 };
+
+// Wall time per frame, and the CPU time of the whole process (the rasteriser's threads included),
+// which tells the work apart from waiting on a loaded machine.
+void timing(benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
+}
 
 void grids(benchmark::internal::Benchmark *b) {
     b->Args({80, 24})->Args({160, 48})->Args({240, 96});
-    // Wall time per frame, and the CPU time of the whole process (the rasteriser's threads included),
-    // which tells the work apart from waiting on a loaded machine.
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
+    timing(b);
+}
+
+template <int COLUMNS, int ROWS>
+void grid(benchmark::internal::Benchmark *b) {
+    b->Args({COLUMNS, ROWS});
+    timing(b);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DrawChFrame)->Apply(grids);
-BENCHMARK(BM_BoxDrawingFrame)->Apply(grids);
+// Each grid's engine run right before libtcod's, so that a machine whose speed drifts during the
+// program (a shared machine's does) weighs on both sides of a ratio alike.
+BENCHMARK(BM_DrawChFrame)->Apply(grid<80, 24>);
 #if defined(ZK_WITH_LIBTCOD)
-BENCHMARK(BM_LibtcodFrame)->Apply(grids);
+BENCHMARK(BM_LibtcodFrame)->Apply(grid<80, 24>);
 #endif
+BENCHMARK(BM_DrawChFrame)->Apply(grid<160, 48>);
+#if defined(ZK_WITH_LIBTCOD)
+BENCHMARK(BM_LibtcodFrame)->Apply(grid<160, 48>);
+#endif
+BENCHMARK(BM_DrawChFrame)->Apply(grid<240, 96>);
+#if defined(ZK_WITH_LIBTCOD)
+BENCHMARK(BM_LibtcodFrame)->Apply(grid<240, 96>);
+#endif
+BENCHMARK(BM_BoxDrawingFrame)->Apply(grids);
 BENCHMARK(BM_CellByCellFrame)->Apply(grids);
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
