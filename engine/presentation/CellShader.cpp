@@ -101,42 +101,56 @@ void main() {
 }
 )";
 
-// Gives texture (made by SFML, so that SFML binds it to the shader) the storage SFML cannot: format
-// (GL_RGBA16 with four 16-bit channels a texel, or GL_ALPHA8 with one byte), filled from texels.
-// The bound texture and the unpacking alignment are left as they were for SFML's own bookkeeping.
-// False when the system keeps fewer bits than asked for.
+// Binds a texture (made by SFML, so that SFML binds it to the shader) for handing it texels SFML
+// cannot, tightly packed, and puts back the bound texture and the unpacking alignment when done, for
+// SFML's own bookkeeping. format is GL_RGBA16 (four 16-bit channels a texel) or GL_ALPHA8 (one byte).
+class TexelUpload {
+  public:
+    TexelUpload(const sf::Texture &texture, GLint init_format) : format(init_format) {
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~TexelUpload() {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    TexelUpload(const TexelUpload &) = delete;
+    TexelUpload &operator=(const TexelUpload &) = delete;
+
+    bool wide() const { return format == GL_RGBA16; }
+    GLenum layout() const { return wide() ? GL_RGBA : GL_ALPHA; }
+    GLenum type() const { return wide() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE; }
+
+  private:
+    GLint format;
+    GLint bound = 0;
+    GLint alignment = 4;
+};
+
+// Gives texture the storage of format, filled from texels. False when the system keeps fewer bits
+// than asked for.
 bool specify(sf::Texture &texture, GLint format, unsigned width, unsigned height, const void *texels) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLint bound = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    bool wide = format == GL_RGBA16;
-    glTexImage2D(GL_TEXTURE_2D, 0, format, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                 wide ? GL_RGBA : GL_ALPHA, wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, texels);
     GLint bits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, wide ? GL_TEXTURE_RED_SIZE : GL_TEXTURE_ALPHA_SIZE, &bits);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    return glGetError() == GL_NO_ERROR && bits >= (wide ? 16 : 8);
+    {
+        TexelUpload upload(texture, format);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                     upload.layout(), upload.type(), texels);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0,
+                                 upload.wide() ? GL_TEXTURE_RED_SIZE : GL_TEXTURE_ALPHA_SIZE, &bits);
+    }
+    return glGetError() == GL_NO_ERROR && bits >= (format == GL_RGBA16 ? 16 : 8);
 }
 
 // Replaces rows first_row.. of a texture specify made.
 void updateRows(const sf::Texture &texture, GLint format, unsigned width, unsigned first_row, unsigned rows,
                 const void *texels) {
-    GLint bound = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    bool wide = format == GL_RGBA16;
+    TexelUpload upload(texture, format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(first_row), static_cast<GLsizei>(width),
-                    static_cast<GLsizei>(rows), wide ? GL_RGBA : GL_ALPHA,
-                    wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, texels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+                    static_cast<GLsizei>(rows), upload.layout(), upload.type(), texels);
 }
 
 const int ATLAS_COLUMNS = 16;
