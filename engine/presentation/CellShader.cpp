@@ -132,7 +132,9 @@ class TexelUpload {
 // Gives texture the storage of format, filled from texels. False when the system keeps fewer bits
 // than asked for.
 bool specify(sf::Texture &texture, GLint format, unsigned width, unsigned height, const void *texels) {
-    while (glGetError() != GL_NO_ERROR) {
+    // Errors left by earlier calls, so that only this one's count; bounded, as a lost context may
+    // report one for ever.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; i++) {
     }
     GLint bits = 0;
     {
