@@ -161,8 +161,10 @@ const size_t CELL_CHANNELS = 4;
 // more code points as fit, up to this many rows.
 const int FEWEST_SLOTS = 257;
 const int MOST_ATLAS_ROWS = 64;
-// Added to the atlas column of a glyph that fills its cell.
+// Added to the atlas column of a glyph that fills its cell. The shader takes the mark off as 16, and
+// knows a column from it because columns stay below it.
 const sf::Uint8 FILLS_CELL = 16;
+static_assert(FILLS_CELL == 16 && ATLAS_COLUMNS <= FILLS_CELL, "the cell shader reads the fill mark as 16");
 const unsigned LARGEST_TEXTURE = 4096;
 const sf::Uint32 NO_CODE = 0xFFFFFFFF;
 
@@ -212,8 +214,8 @@ bool sizeGivesEdges(float size, const std::vector<int> &edges) {
 bool divisionGivesCells(float size, const std::vector<int> &edges) {
     if (!(size >= 1)) return false;
     auto apart = [](double value) { return std::fabs(value - std::floor(value + 0.5)); };
+    double slack = 1e-3 + 64 * static_cast<double>(edges.size()) * std::numeric_limits<float>::epsilon();
     for (size_t c = 0; c + 1 < edges.size(); c++) {
-        double slack = 1e-3 + 64 * static_cast<double>(edges.size()) * std::numeric_limits<float>::epsilon();
         if (apart(c * static_cast<double>(size) + 0.5) < slack * size) return false;
         for (int p = edges[c]; p < edges[c + 1]; p++) {
             double at = (p + 0.5) / size;
@@ -237,7 +239,6 @@ CellShader::CellShader()
       p_tileset(nullptr),
       columns(0),
       rows(0),
-      atlas_columns(ATLAS_COLUMNS),
       pitch(1, 1),
       coordinate_unit(1, 1),
       slot_count(1),
@@ -398,8 +399,8 @@ void CellShader::fillPendingSlots(sf::RenderTarget &target) {
     for (sf::Uint32 code : pending_slots) {
         // With a tileset the pending codes are tiles, which all fill their cell.
         int slot = p_tileset ? (code < 256 ? low_slots[code] : 0) : slotOf(code);
-        float corner_x = static_cast<float>((slot % atlas_columns) * pitch.x);
-        float corner_y = static_cast<float>((slot / atlas_columns) * pitch.y);
+        float corner_x = static_cast<float>((slot % ATLAS_COLUMNS) * pitch.x);
+        float corner_y = static_cast<float>((slot / ATLAS_COLUMNS) * pitch.y);
         GlyphLayout::Quad quad = p_tileset ? layout.fillQuad(p_tileset->quadOfTile(static_cast<int>(code)))
                                            : GlyphLayout::quadOf(p_font->getGlyph(code, size, true));
         if (!p_tileset && layout.fillsCell(code)) quad = layout.fillQuad(quad);

@@ -61,7 +61,6 @@ class CellShader {
     // empty. The shader reads a copy of the coverage, upright.
     sf::RenderTexture atlas_target;
     sf::Texture atlas;
-    int atlas_columns;
     // Atlas pixels from one slot to the next.
     sf::Vector2i pitch;
     // Pixels to one unit of the quad's coordinates: the cell size when the shader finds cells from
