@@ -13,6 +13,7 @@ packages=(
   tmux
   python3-pil
   libtcod-dev
+  ccache zlib1g-dev libncurses-dev
 )
 
 missing=()
