@@ -2,6 +2,7 @@
 
 #include "GridMap.h"
 
+#include <cstddef>  // std::size_t
 #include <utility>  // std::pair
 #include <vector>
 
@@ -35,11 +36,16 @@ class DijkstraMap {
 
   private:
     bool step(int x, int y, bool downhill, int &next_x, int &next_y) const;
+    // The index of (x, y) in the bordered arrays.
+    std::size_t cellOf(int x, int y) const {
+        return static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x + 1);
+    }
 
     const GridMap &map;
     float diagonal_cost;
+    int stride = 0;
     std::vector<float> distance;
-    std::vector<unsigned long long> heap;
+    std::vector<unsigned char> walkable;
 };
 
 }  // namespace zk

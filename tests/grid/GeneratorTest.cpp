@@ -99,7 +99,9 @@ TEST(CaveGenerator, SameSeedSameCaveOneConnectedRegion) {
         distances.compute(sx, sy);
         for (int y = 0; y < 40; y++) {
             for (int x = 0; x < 70; x++) {
-                if (map.isWalkable(x, y)) ASSERT_GE(distances.getDistance(x, y), 0);
+                if (map.isWalkable(x, y)) {
+                    ASSERT_GE(distances.getDistance(x, y), 0);
+                }
             }
         }
     }
