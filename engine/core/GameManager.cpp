@@ -262,8 +262,9 @@ void GameManager::run() {
         if (paced && timer.sleepTarget(now) <= 0 && timer.isLate(now, step_count)) {
             int late = timer.reportLate(now);
             if (late > 0) {
+                // A loaded machine is late often; that is worth a line only when looking for it.
                 log.writeLog(
-                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    1, "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
                     "last report: %d",
                     frame_time, static_cast<int>(game_clock.split() / 1000), late);
             }

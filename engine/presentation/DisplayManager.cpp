@@ -212,7 +212,11 @@ int DisplayManager::startUp() {
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
+    // Where the system cannot sync (a virtual X server), SFML says so on standard error; the loop
+    // paces the frames either way, so the line is kept off the player's terminal.
+    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
     p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
 
     if (loadFont(config.getFontFile()) != 0) return -1;
     p_rectangle = new sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
