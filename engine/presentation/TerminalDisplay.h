@@ -3,6 +3,7 @@
 #include "CellGrid.h"
 #include "Color.h"
 
+#include <cstddef>  // size_t
 #include <string>
 
 namespace zk {
@@ -37,7 +38,29 @@ class TerminalDisplay {
     const std::string &getLastOutput() const;
 
   private:
-    void appendColors(std::string &out, const Cell &cell);
+    // A shown cell whose content is not known (it scrolled or shifted in): it never looks like
+    // anything a frame holds, so it is written.
+    static constexpr char32_t UNKNOWN = 0xFFFFFFFF;
+
+    // The steps of a frame: clear (the first frame, or after a disturbance), or scroll rows and shift
+    // rows that moved as a whole; then write each cell that still differs.
+    void clearScreen(std::string &out, const CellGrid &grid, int cols, int rows);
+    void scrollRows(std::string &out, const CellGrid &grid, int cols, int rows);
+    void shiftRows(std::string &out, const CellGrid &grid, int cols, int rows);
+    void writeChanges(std::string &out, const CellGrid &grid, int cols, int rows);
+    // Moves the cursor to (x, y) the shortest way it knows.
+    void appendMove(std::string &out, const CellGrid &grid, int x, int y);
+    // The bytes of writing cells from_x to to_x - 1 of row y again as they are; SIZE_MAX when some
+    // of them need another colour or take more than a byte.
+    size_t resendCost(const CellGrid &grid, int from_x, int to_x, int y) const;
+    // Whether two cells look alike on the screen (blanks of one background do, whatever their
+    // foreground).
+    static bool looksSame(const Cell &a, const Cell &b);
+    static void forget(Cell &cell);
+    bool rowsLookSame(const CellGrid &grid, int y, int shown_y, int cols) const;
+    long differingCells(const CellGrid &grid, int y, int cols) const;
+
+    void appendColors(std::string &out, const Cell &cell, bool blank);
     void appendColor(std::string &out, Rgb rgb, bool background) const;
     void appendNotice(std::string &out, const CellGrid &grid);
     bool writeAll(const std::string &out);
@@ -55,6 +78,9 @@ class TerminalDisplay {
     Rgb current_bg;
     std::string notice_shown;
     std::string last_output;
+    // Where the terminal's cursor is, in the grid's cells, or -1 when not known.
+    int cursor_x = -1;
+    int cursor_y = -1;
     bool write_failing;
 };
 

@@ -1,19 +1,22 @@
 #include "TerminalDisplay.h"
 
 #include "CellGrid.h"
+#include "TerminalModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>  // setenv, unsetenv
 #include <fcntl.h>  // open
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <unistd.h>  // close
 
 namespace {
 
 // Frames go to /dev/null; what was written is read back from getLastOutput.
 class TerminalDisplayTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         fd = open("/dev/null", O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -38,9 +41,10 @@ TEST_F(TerminalDisplayTest, SameFrameTwiceWritesNothingAndOneChangedCellAFewByte
     zk::TerminalDisplay display(fd, zk::TerminalDisplay::COLORS_256, 100, 30);
     for (int x = 0; x < 80; x++) put(x, 5, U'#', {255, 255, 0});
     long first = display.present(grid);
-    // The first frame clears the screen and writes every cell.
-    EXPECT_GT(first, 80 * 24);
-    EXPECT_EQ(0, display.getLastOutput().find("\x1b[0m\x1b[2J"));
+    // The first frame clears the screen in the background of most blanks and writes the rest.
+    EXPECT_GT(first, 80);
+    EXPECT_LT(first, 200);
+    EXPECT_EQ(0, display.getLastOutput().find("\x1b[0;37;40m\x1b[2J"));
 
     EXPECT_EQ(0, display.present(grid));
     EXPECT_EQ("", display.getLastOutput());
@@ -78,7 +82,7 @@ TEST_F(TerminalDisplayTest, ColoursByMode) {
         display.present(grid);
         put(0, 0, U'x', c.fg, c.bg);
         display.present(grid);
-        EXPECT_EQ("\x1b[1;1H\x1b[" + c.sgr + "mx", display.getLastOutput()) << c.sgr;
+        EXPECT_EQ("\x1b[1H\x1b[" + c.sgr + "mx", display.getLastOutput()) << c.sgr;
         put(0, 0, U' ');
     }
 }
@@ -133,9 +137,8 @@ TEST_F(TerminalDisplayTest, SmallTerminalShowsWhatFitsWithANoticeAndResizeRedraw
     EXPECT_EQ(0, display.present(grid));
 
     display.setTerminalSize(100, 30);
-    long all = display.present(grid);
-    EXPECT_GT(all, 80 * 24);
-    EXPECT_EQ(0, display.getLastOutput().find("\x1b[0m\x1b[2J"));
+    display.present(grid);
+    EXPECT_NE(std::string::npos, display.getLastOutput().find("\x1b[2J"));
     EXPECT_NE(std::string::npos, display.getLastOutput().find('B'));
     EXPECT_EQ(std::string::npos, display.getLastOutput().find("enlarge"));
 }
@@ -148,16 +151,145 @@ TEST_F(TerminalDisplayTest, ControlCharactersNeverReachTheTerminalAndWideOnesMov
     put(2, 0, U'\u00e9');
     put(3, 0, U'z');
     display.present(grid);
-    // The escape and the C1 control go out as blanks; after the two-byte character the next cell
-    // is placed explicitly.
-    EXPECT_EQ("\x1b[1;1H  \xc3\xa9\x1b[1;4Hz", display.getLastOutput());
+    // The escape and the C1 control are blanks, as the cells under them already are; after a
+    // character beyond ASCII the cursor is placed again.
+    EXPECT_EQ("\x1b[1;3H\xc3\xa9\r\x1b[3Cz", display.getLastOutput());
 }
 
 TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
     zk::TerminalDisplay broken(-1, zk::TerminalDisplay::COLORS_256, 80, 24);
     EXPECT_EQ(-1, broken.present(grid));
     EXPECT_EQ(-1, broken.present(grid));
-    EXPECT_EQ(0, broken.getLastOutput().find("\x1b[0m\x1b[2J"));
+    EXPECT_NE(std::string::npos, broken.getLastOutput().find("\x1b[2J"));
+}
+
+
+// Frames of changing scenes are presented and the bytes fed to a model terminal, whose screen must
+// then show each frame exactly: every character and background, and the foreground of every
+// character that is not a blank.
+class TerminalScreens : public TerminalDisplayTest {
+  public:
+    static std::string differences(const zk::CellGrid &frame, const zktest::TerminalModel &model, int cols,
+                                   int rows) {
+        std::string out;
+        for (int y = 0; y < rows; y++) {
+            for (int x = 0; x < cols; x++) {
+                const zk::Cell &want = frame.at(x, y);
+                const zk::Cell &got = model.getScreen().at(x, y);
+                char32_t ch = want.ch < 0x20 ? U' ' : want.ch;
+                bool same = got.ch == ch && got.bg == want.bg && (ch == U' ' || got.fg == want.fg);
+                if (!same && out.size() < 400) out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+            }
+        }
+        return out;
+    }
+
+    // A map of walls, floors and coloured marks, the same for the same (x, y) wherever it is drawn.
+    static zk::Cell mapCell(int x, int y) {
+        unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+        zk::Cell cell;
+        cell.ch = h % 5 == 0 ? U'#' : (h % 7 == 0 ? U'\u2591' : U'.');
+        cell.fg = h % 3 == 0 ? zk::Rgb{0, 255, 0} : zk::Rgb{120, 130, 140};
+        cell.bg = h % 11 == 0 ? zk::Rgb{0, 0, 80} : zk::Rgb{0, 0, 0};
+        return cell;
+    }
+
+    // Draws the map seen from (ox, oy) into rows first_row to last_row, and a fixed status row.
+    void drawMap(int ox, int oy, int first_row, int last_row) {
+        grid.clear(zk::Rgb{0, 0, 0});
+        for (int y = first_row; y <= last_row; y++) {
+            for (int x = 0; x < grid.getWidth(); x++) grid.set(x, y, mapCell(x + ox, y + oy));
+        }
+        for (int x = 0; x < 20; x++) put(x, 0, U"Health 3  Mana 10   "[x], {255, 255, 0}, {0, 0, 128});
+    }
+};
+
+TEST_F(TerminalScreens, EveryFrameOfMovingScenesShowsExactly) {
+    struct Scene {
+        const char *name;
+        int term_cols, term_rows;
+        void (*frame)(TerminalScreens &t, int i);
+    };
+    const std::vector<Scene> scenes = {
+        {"scroll up, status row above", 80, 24, [](TerminalScreens &t, int i) { t.drawMap(0, i, 1, 23); }},
+        {"scroll down, rows fixed above and below", 80, 24,
+         [](TerminalScreens &t, int i) {
+             t.drawMap(0, -i, 1, 21);
+             for (int x = 0; x < 80; x++) t.put(x, 23, U'=', {255, 0, 0});
+         }},
+        {"scroll by two and three", 80, 24, [](TerminalScreens &t, int i) { t.drawMap(0, i * (2 + i % 2), 1, 23); }},
+        {"shift left", 80, 24, [](TerminalScreens &t, int i) { t.drawMap(i, 0, 1, 23); }},
+        {"shift right", 80, 24, [](TerminalScreens &t, int i) { t.drawMap(-i, 0, 1, 23); }},
+        {"diagonal", 80, 24, [](TerminalScreens &t, int i) { t.drawMap(i, i, 1, 23); }},
+        {"sprite over a still map", 80, 24,
+         [](TerminalScreens &t, int i) {
+             t.drawMap(0, 0, 1, 23);
+             for (int y = 0; y < 3; y++)
+                 for (int x = 0; x < 5; x++) t.put(10 + i + x, 10 + y, U'@', {255, 0, 255});
+         }},
+        {"a terminal larger than the game", 100, 30, [](TerminalScreens &t, int i) { t.drawMap(i / 2, i, 1, 23); }},
+        {"a terminal smaller than the game", 60, 15, [](TerminalScreens &t, int i) { t.drawMap(i, i, 1, 23); }},
+        {"random cells", 80, 24,
+         [](TerminalScreens &t, int i) {
+             for (int n = 0; n < 40; n++) {
+                 unsigned h = static_cast<unsigned>(i * 40 + n) * 2654435761u;
+                 t.put(static_cast<int>(h % 80), static_cast<int>((h / 80) % 24), U"ab#.\u2500 "[h % 6],
+                       zk::Rgb{static_cast<unsigned char>(h), 200, 0}, (h & 64) ? zk::Rgb{0, 0, 0} : zk::Rgb{9, 9, 9});
+             }
+         }},
+    };
+    for (const Scene &scene : scenes) {
+        zk::TerminalDisplay display(fd, zk::TerminalDisplay::COLORS_24BIT, scene.term_cols, scene.term_rows);
+        zktest::TerminalModel model(scene.term_cols, scene.term_rows);
+        grid.clear(zk::Rgb{0, 0, 0});
+        int cols = std::min(80, scene.term_cols);
+        int rows = std::min(24, scene.term_cols < 80 || scene.term_rows < 24 ? scene.term_rows - 1 : scene.term_rows);
+        for (int i = 0; i < 30; i++) {
+            scene.frame(*this, i);
+            ASSERT_GE(display.present(grid), 0);
+            model.feed(display.getLastOutput());
+            ASSERT_EQ("", differences(grid, model, cols, rows)) << scene.name << ", frame " << i;
+        }
+        EXPECT_EQ("", model.getUnknown()) << scene.name;
+        // A disturbed terminal is written whole again.
+        display.invalidate();
+        scene.frame(*this, 30);
+        display.present(grid);
+        zktest::TerminalModel fresh(scene.term_cols, scene.term_rows);
+        fresh.feed(display.getLastOutput());
+        EXPECT_EQ("", differences(grid, fresh, cols, rows)) << scene.name << ", redrawn";
+    }
+}
+
+TEST_F(TerminalScreens, ScrollingAndShiftingWriteOnlyWhatCameIn) {
+    // What writing the changes of the map's bottom row alone costs, the rest of the screen already right:
+    // a scroll writes a whole row where that wrote only what differed, so twice that is the bound.
+    long one_row;
+    {
+        zk::TerminalDisplay alone(fd, zk::TerminalDisplay::COLORS_24BIT, 80, 24);
+        drawMap(0, 0, 1, 23);
+        alone.present(grid);
+        for (int x = 0; x < 80; x++) grid.set(x, 23, mapCell(x, 24));
+        one_row = alone.present(grid);
+    }
+    zk::TerminalDisplay display(fd, zk::TerminalDisplay::COLORS_24BIT, 80, 24);
+    drawMap(0, 0, 1, 23);
+    display.present(grid);
+    // One row up: a region below the status row scrolls and only the row that came in is written.
+    drawMap(0, 1, 1, 23);
+    long up = display.present(grid);
+    EXPECT_NE(std::string::npos, display.getLastOutput().find("\x1b[2;24r\x1b[1S\x1b[r")) << display.getLastOutput();
+    EXPECT_LT(up, 2 * one_row);
+    // One row down.
+    drawMap(0, 0, 1, 23);
+    long down = display.present(grid);
+    EXPECT_NE(std::string::npos, display.getLastOutput().find("\x1b[1T"));
+    EXPECT_LT(down, 2 * one_row);
+    // One column left: each row loses its first character and gains one at the end, a few bytes a row.
+    drawMap(1, 0, 1, 23);
+    long left = display.present(grid);
+    EXPECT_NE(std::string::npos, display.getLastOutput().find("\x1b[1P"));
+    EXPECT_LT(left, 23 * 40);
 }
 
 }  // namespace
