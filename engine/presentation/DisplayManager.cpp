@@ -373,7 +373,9 @@ void writeScreenFile(const std::string &text) {
 int DisplayManager::startTerminal() {
     LogManager &log = LogManager::getInstance();
     p_session = new TerminalSession();
-    if (p_session->enter(STDIN_FILENO, STDOUT_FILENO) != 0) {
+    // Reports written to the standard error stream (a crash's, an audio library's) are kept in the log.
+    log.flush();
+    if (p_session->enter(STDIN_FILENO, STDOUT_FILENO, log.getFileDescriptor(), log.getFileName()) != 0) {
         log.writeLog(
             "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard "
             "output.");
@@ -384,7 +386,8 @@ int DisplayManager::startTerminal() {
     int cols = window_horizontal_chars;
     int rows = window_vertical_chars;
     p_session->getSize(cols, rows);
-    p_terminal = new TerminalDisplay(STDOUT_FILENO, TerminalDisplay::colorModeFromEnvironment(), cols, rows);
+    p_terminal =
+        new TerminalDisplay(p_session->getOutput(), TerminalDisplay::colorModeFromEnvironment(), cols, rows);
 
     Color background =
         has_preset_background ? preset_background : Config::getInstance().getWindowBackgroundColor();
@@ -395,6 +398,10 @@ int DisplayManager::startTerminal() {
 
     Manager::startUp();
     log.writeLog(1, "DisplayManager::startUp(): drawing in a terminal of %d x %d cells.", cols, rows);
+    if (log.getFileDescriptor() >= 0) {
+        log.writeLog(1, "DisplayManager::startUp(): standard error goes to %s while the terminal is in use.",
+                     log.getFileName().c_str());
+    }
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
     return 0;
 }
@@ -410,6 +417,7 @@ void DisplayManager::releaseTerminal() {
 void DisplayManager::presentInTerminal() {
     int cols = 0, rows = 0;
     if (p_session->takeResize() && p_session->getSize(cols, rows)) p_terminal->setTerminalSize(cols, rows);
+    if (p_session->takeRedraw()) p_terminal->invalidate();
     p_terminal->present(screen_shown);
 }
 

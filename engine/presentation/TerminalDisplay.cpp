@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>   // std::getenv
 #include <cstring>   // std::strcmp
-#include <poll.h>    // poll
 #include <unistd.h>  // write
 
 namespace zk {
@@ -146,6 +145,14 @@ void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
 long TerminalDisplay::present(const CellGrid &grid) {
     last_output.clear();
     std::string &out = last_output;
+    // A whole frame still waiting means the terminal fell a frame behind: it is dropped, and this
+    // one, drawn whole, takes its place. The frame already going out is finished first, so that no
+    // sequence is cut.
+    if (!writeUnsent()) redraw_all = true;
+    if (!unsent_next.empty()) {
+        unsent_next.clear();
+        redraw_all = true;
+    }
     if (shown.getWidth() != grid.getWidth() || shown.getHeight() != grid.getHeight()) {
         shown.resize(grid.getWidth(), grid.getHeight());
         redraw_all = true;
@@ -180,37 +187,42 @@ long TerminalDisplay::present(const CellGrid &grid) {
     appendNotice(out, grid);
     redraw_all = false;
     if (out.empty()) return 0;
-    if (!writeAll(out)) {
+    (unsent_head.empty() ? unsent_head : unsent_next) = out;
+    if (!writeUnsent()) {
         redraw_all = true;
         return -1;
     }
     return static_cast<long>(out.size());
 }
 
-bool TerminalDisplay::writeAll(const std::string &out) {
-    size_t done = 0;
-    while (done < out.size()) {
-        ssize_t wrote = write(fd, out.data() + done, out.size() - done);
+bool TerminalDisplay::writeUnsent() {
+    for (;;) {
+        if (unsent_head.empty()) {
+            if (unsent_next.empty()) break;
+            unsent_head.swap(unsent_next);
+        }
+        ssize_t wrote = write(fd, unsent_head.data(), unsent_head.size());
         if (wrote > 0) {
-            done += static_cast<size_t>(wrote);
+            unsent_head.erase(0, static_cast<size_t>(wrote));
             continue;
         }
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0 && errno == EAGAIN) {
-            // A terminal that reads slowly: wait for room rather than drop half a frame.
-            pollfd p = {fd, POLLOUT, 0};
-            if (poll(&p, 1, 1000) > 0) continue;
-        }
+        // A terminal that reads slowly: the rest goes out at later steps, never holding up the loop.
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Once, not every frame, while the terminal stays gone.
         if (!write_failing) {
             LogManager::getInstance().writeLog(
                 "TerminalDisplay::present(): Error! writing the frame failed.");
         }
         write_failing = true;
+        unsent_head.clear();
+        unsent_next.clear();
         return false;
     }
     write_failing = false;
     return true;
 }
+
+long TerminalDisplay::getUnsent() const { return static_cast<long>(unsent_head.size() + unsent_next.size()); }
 
 }  // namespace zk

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>  // setenv, unsetenv
-#include <fcntl.h>  // open
+#include <algorithm>  // std::count, std::max
+#include <cstdlib>    // setenv, unsetenv
+#include <fcntl.h>    // open
 #include <string>
 #include <unistd.h>  // close
 
@@ -158,6 +159,57 @@ TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
     EXPECT_EQ(-1, broken.present(grid));
     EXPECT_EQ(-1, broken.present(grid));
     EXPECT_EQ(0, broken.getLastOutput().find("\x1b[0m\x1b[2J"));
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that does not read: a pipe whose writing end never blocks. Frames wait (at most the one
+// going out and the newest), and once the reader takes everything the screen ends with the newest
+// frame drawn whole.
+TEST(TerminalDisplaySlowReader, NeverBlocksAndKeepsOnlyTheNewestFrame) {
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
+    zk::CellGrid grid(80, 24);
+    zk::TerminalDisplay display(ends[1], zk::TerminalDisplay::COLORS_24BIT, 80, 24);
+    long largest_frame = 0;
+    for (int frame = 0; frame < 200; frame++) {
+        // Every cell changes colour every frame: far more than the pipe holds.
+        for (int y = 0; y < 24; y++) {
+            for (int x = 0; x < 80; x++) {
+                zk::Cell cell;
+                cell.ch = static_cast<char32_t>(U'a' + frame % 26);
+                cell.fg = zk::Rgb{static_cast<unsigned char>(frame), static_cast<unsigned char>(x),
+                                  static_cast<unsigned char>(y)};
+                grid.set(x, y, cell);
+            }
+        }
+        long size = display.present(grid);
+        ASSERT_GE(size, 0) << frame;
+        largest_frame = std::max(largest_frame, size);
+        EXPECT_LE(display.getUnsent(), 2 * largest_frame) << frame;
+    }
+    EXPECT_GT(display.getUnsent(), 0);
+
+    // The reader wakes up: what waited goes out at the next frames, the last of them the newest whole.
+    std::string got;
+    char buffer[65536];
+    for (int round = 0; round < 100 && (display.getUnsent() > 0 || round < 2); round++) {
+        ssize_t count;
+        while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<size_t>(count));
+        display.present(grid);
+    }
+    ssize_t count;
+    while ((count = read(ends[0], buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<size_t>(count));
+    EXPECT_EQ(0, display.getUnsent());
+    size_t last_whole = got.rfind("\x1b[0m\x1b[2J");
+    ASSERT_NE(std::string::npos, last_whole);
+    std::string newest = got.substr(last_whole);
+    EXPECT_EQ(80 * 24, std::count(newest.begin(), newest.end(), static_cast<char>('a' + 199 % 26)));
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace
