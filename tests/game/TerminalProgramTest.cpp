@@ -1,12 +1,14 @@
-// Every way out of a terminal game gives the terminal back as it was: signals, exit, an exception,
-// a return from main; Ctrl-Z stops with the terminal given back and fg takes it again; a terminal
-// that never reads holds nothing up. Runs programs in detached tmux sessions and in a pseudo-terminal
-// of its own. Needs tmux, no X display.
+// Programs on the engine in a terminal. Every way out gives the terminal back as it was: signals,
+// exit, an exception, a return from main; Ctrl-Z stops with the terminal given back and fg takes it
+// again; a terminal that never reads holds nothing up; a machine without a sound device costs
+// nothing. Runs programs in detached tmux sessions and in a pseudo-terminal of its own. Needs tmux,
+// no X display.
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>  // std::count
 #include <chrono>
 #include <csignal>  // kill, SIG*
 #include <cstdio>   // popen, pclose
@@ -47,7 +49,7 @@ bool waitFor(const std::function<bool()> &condition,
     return condition();
 }
 
-class TerminalWayOut : public ::testing::Test {
+class TerminalProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         if (run("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) GTEST_SKIP() << "tmux is not installed";
@@ -119,7 +121,7 @@ struct Ending {
 
 void PrintTo(const Ending &ending, std::ostream *os) { *os << ending.name; }
 
-class TerminalSignal : public TerminalWayOut, public ::testing::WithParamInterface<Ending> {};
+class TerminalSignal : public TerminalProgram, public ::testing::WithParamInterface<Ending> {};
 
 // The program installs no handler of its own: the signal ends it as it would have, with the
 // terminal given back first.
@@ -152,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
                              return std::string(info.param.name);
                          });
 
-TEST_F(TerminalWayOut, ExitFromGameCodeGivesTheTerminalBack) {
+TEST_F(TerminalProgram, ExitFromGameCodeGivesTheTerminalBack) {
     start(std::string(ZK_WAY_OUT) + " exit");
     ASSERT_TRUE(waitForText(READY)) << screen();
     send("x");
     expectGivenBack("3");
 }
 
-TEST_F(TerminalWayOut, ReturnFromMainGivesTheTerminalBack) {
+TEST_F(TerminalProgram, ReturnFromMainGivesTheTerminalBack) {
     start(std::string(ZK_WAY_OUT) + " return");
     ASSERT_TRUE(waitForText(READY)) << screen();
     send("x");
@@ -167,7 +169,7 @@ TEST_F(TerminalWayOut, ReturnFromMainGivesTheTerminalBack) {
 }
 
 // The report of an exception that escapes lands in the log, and the terminal says where it is.
-TEST_F(TerminalWayOut, UncaughtExceptionIsReportedInTheLog) {
+TEST_F(TerminalProgram, UncaughtExceptionIsReportedInTheLog) {
     start(std::string(ZK_WAY_OUT) + " throw");
     ASSERT_TRUE(waitForText(READY)) << screen();
     send("x");
@@ -179,7 +181,7 @@ TEST_F(TerminalWayOut, UncaughtExceptionIsReportedInTheLog) {
 
 // Ctrl-Z in an interactive shell: the shell's prompt on the normal screen, cooked modes; fg: the game
 // draws its whole screen again and takes keys.
-TEST_F(TerminalWayOut, CtrlZStopsWithTheTerminalGivenBackAndFgResumes) {
+TEST_F(TerminalProgram, CtrlZStopsWithTheTerminalGivenBackAndFgResumes) {
     run(tmux("new-session -d -s zk -x 100 -y 30 \"env -u DISPLAY PS1='$ ' bash --norc --noprofile -i\""));
     started = true;
     ASSERT_TRUE(waitForText("$")) << screen();
@@ -213,6 +215,43 @@ TEST_F(TerminalWayOut, CtrlZStopsWithTheTerminalGivenBackAndFgResumes) {
     ASSERT_TRUE(waitFor([&] { return !zktest::readFile(folder + "/stty-after").empty(); })) << screen();
     EXPECT_EQ(zktest::readFile(folder + "/stty-before"), zktest::readFile(folder + "/stty-after"));
     EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0\n"; })) << terminalState();
+}
+
+// No sound device on this machine, and ALSOFT_DRIVERS unset as on a player's: the start screen with
+// its music costs (almost) nothing, and standard error gets at most the one warning.
+TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
+    start("env -u ALSOFT_DRIVERS " + std::string(ZK_GAME_BINARY) + " 2>stderr.txt");
+    ASSERT_TRUE(waitForText(TITLE)) << screen();
+    int pid = programPid();
+    ASSERT_GT(pid, 0);
+    // CPU time over a few seconds of the start screen, from the process's own counters.
+    auto cpuTicks = [&] {
+        std::string stat = zktest::readFile("/proc/" + std::to_string(pid) + "/stat");
+        std::string after_name = stat.substr(stat.rfind(')') + 2);
+        std::vector<std::string> fields;
+        size_t start = 0, end;
+        while ((end = after_name.find(' ', start)) != std::string::npos) {
+            fields.push_back(after_name.substr(start, end - start));
+            start = end + 1;
+        }
+        // utime and stime: fields 14 and 15 of the line, 12 and 13 after the name.
+        return std::stol(fields.at(11)) + std::stol(fields.at(12));
+    };
+    long ticks_per_second = sysconf(_SC_CLK_TCK);
+    auto wall_start = std::chrono::steady_clock::now();
+    long cpu_start = cpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    long cpu_used = cpuTicks() - cpu_start;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    EXPECT_LT(cpu_used, 0.05 * seconds * ticks_per_second) << cpu_used << " ticks in " << seconds << " s";
+
+    send("Q");
+    ASSERT_TRUE(waitFor([&] { return !exitCode().empty(); })) << screen();
+    std::vector<std::string> lines = zktest::readLines(folder + "/stderr.txt");
+    EXPECT_LE(lines.size(), 1u) << zktest::readFile(folder + "/stderr.txt");
+    std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
+    EXPECT_EQ(1, std::count(log.begin(), log.end(),
+                            "Sound: Warning! No sound device could be opened: sounds and music are silent."));
 }
 
 // A terminal that never reads (a stalled SSH session): the game never blocks on it, so SIGTERM ends
