@@ -170,18 +170,29 @@ long TerminalDisplay::present(const CellGrid &grid) {
     // Where the terminal's cursor is, or -1 when not known.
     int cursor_x = -1, cursor_y = -1;
     for (int y = 0; y < visible_rows; y++) {
+        std::vector<Cell> row = grid.shownRow(y);
         for (int x = 0; x < visible_cols; x++) {
-            const Cell &cell = grid.at(x, y);
+            Cell cell = row[x];
+            // Written with the wide character on its left.
+            if (cell.ch == WIDE_CHARACTER_TAIL) continue;
+            bool wide = x + 1 < grid.getWidth() && row[x + 1].ch == WIDE_CHARACTER_TAIL;
+            // Half of it would show past the terminal's edge.
+            if (wide && x + 1 >= visible_cols) {
+                cell.ch = U' ';
+                wide = false;
+            }
             Cell &old = shown.at(x, y);
-            if (!redraw_all && cell == old) continue;
+            // A wide character's second cell changes when what was there before goes.
+            if (!redraw_all && cell == old && (!wide || row[x + 1] == shown.at(x + 1, y))) continue;
             if (x != cursor_x || y != cursor_y) appendCursorMove(out, x, y);
             appendColors(out, cell);
             char32_t ch = printable(cell.ch);
             appendUtf8(out, ch);
-            // A wide character may take two columns: after anything beyond ASCII, move explicitly.
+            // After anything beyond ASCII the terminal's idea of its width may differ: move explicitly.
             cursor_x = ch < 0x80 ? x + 1 : -1;
             cursor_y = y;
             old = cell;
+            if (wide) shown.at(x + 1, y) = row[x + 1];
         }
     }
     appendNotice(out, grid);

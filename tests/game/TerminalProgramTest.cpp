@@ -217,6 +217,19 @@ TEST_F(TerminalProgram, CtrlZStopsWithTheTerminalGivenBackAndFgResumes) {
     EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0\n"; })) << terminalState();
 }
 
+// In a real terminal: a wide character shows over two columns and the cells after it stay, also when
+// only the wide character changes; a combining mark and a bidirectional control change nothing.
+TEST_F(TerminalProgram, WideAndZeroWidthCharactersKeepTheGrid) {
+    start(std::string(ZK_WAY_OUT) + " wait");
+    ASSERT_TRUE(waitForText(READY)) << screen();
+    for (const char *wide : {"A\u6F22BCDEFGH|", "A\u5B57BCDEFGH|", "A\u6F22BCDEFGH|"}) {
+        EXPECT_TRUE(waitForText(wide)) << wide << "\n" << screen();
+    }
+    EXPECT_TRUE(waitForText("          e xyz")) << screen();
+    send("Q");
+    expectGivenBack("0");
+}
+
 // No sound device on this machine, and ALSOFT_DRIVERS unset as on a player's: the start screen with
 // its music costs (almost) nothing, and standard error gets at most the one warning.
 TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
@@ -264,12 +277,14 @@ TEST(TerminalNeverRead, TermStillEndsTheGame) {
     std::string slave_name = ptsname(master);
     winsize size = {30, 100, 0, 0};
     ioctl(master, TIOCSWINSZ, &size);
-    char cwd[4096];
-    ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
-    zktest::writeFile("zk-config.txt",
+    // A folder of its own: the configuration must not reach the other tests of this process.
+    char folder_name[] = "never-read-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder_name));
+    std::string folder = folder_name;
+    zktest::writeFile(folder + "/zk-config.txt",
                       "display_backend:terminal,\nfont_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
-    symlink(zktest::sourcePath("sprites").c_str(), "sprites");
-    symlink(zktest::sourcePath("sounds").c_str(), "sounds");
+    ASSERT_EQ(0, symlink(zktest::sourcePath("sprites").c_str(), (folder + "/sprites").c_str()));
+    ASSERT_EQ(0, symlink(zktest::sourcePath("sounds").c_str(), (folder + "/sounds").c_str()));
 
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -282,6 +297,7 @@ TEST(TerminalNeverRead, TermStillEndsTheGame) {
         dup2(slave, 1);
         dup2(slave, 2);
         close(master);
+        if (chdir(folder.c_str()) != 0) _exit(102);
         unsetenv("DISPLAY");
         setenv("ZELKOR_CONFIG", "zk-config.txt", 1);
         execl(ZK_GAME_BINARY, ZK_GAME_BINARY, static_cast<char *>(nullptr));
@@ -289,8 +305,9 @@ TEST(TerminalNeverRead, TermStillEndsTheGame) {
     }
     // Resizes make the game draw its whole screen again, until far more than the terminal's buffer
     // is waiting, and its log shows that steps still go on.
-    ASSERT_TRUE(waitFor(
-        [&] { return zktest::readFile("zelkor.log").find("Game engine started") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([&] {
+        return zktest::readFile(folder + "/zelkor.log").find("Game engine started") != std::string::npos;
+    }));
     for (int i = 0; i < 40; i++) {
         size.ws_col = static_cast<unsigned short>(i % 2 ? 100 : 90);
         ioctl(master, TIOCSWINSZ, &size);

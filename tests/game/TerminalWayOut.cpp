@@ -6,8 +6,8 @@
 //   zk_terminal_way_out return   main returns without shutting the engine down
 //   zk_terminal_way_out wait     runs until a signal or Q
 //
-// It shows "way out ready" from its first step, and takes the way out once it reads 'x'. The
-// configuration comes from ZELKOR_CONFIG as usual.
+// It shows "way out ready" from its first step (and a few characters beyond ASCII), and takes the way
+// out once it reads 'x'. The configuration comes from ZELKOR_CONFIG as usual.
 
 #include "DisplayManager.h"
 #include "EventKeyboard.h"
@@ -47,8 +47,14 @@ class WayOut : public zk::Object {
     }
 
     int draw() override {
-        return zk::DisplayManager::getInstance().drawString(zk::Vector(10, 5), "way out ready",
-                                                            zk::LEFT_JUSTIFIED);
+        zk::DisplayManager &display = zk::DisplayManager::getInstance();
+        display.drawString(zk::Vector(10, 5), "way out ready", zk::LEFT_JUSTIFIED);
+        // A wide character that changes every few steps, with cells after it that do not; and
+        // characters a terminal cannot show on their own.
+        bool first = zk::GameManager::getInstance().getStepCount() / 5 % 2 == 0;
+        display.drawString(zk::Vector(10, 7), first ? "A\u6F22BCDEFGH|" : "A\u5B57BCDEFGH|",
+                           zk::LEFT_JUSTIFIED);
+        return display.drawString(zk::Vector(10, 9), "e\u0301 \u202Exyz", zk::LEFT_JUSTIFIED);
     }
 
   private:

@@ -149,9 +149,38 @@ TEST_F(TerminalDisplayTest, ControlCharactersNeverReachTheTerminalAndWideOnesMov
     put(2, 0, U'\u00e9');
     put(3, 0, U'z');
     display.present(grid);
-    // The escape and the C1 control go out as blanks; after the two-byte character the next cell
-    // is placed explicitly.
-    EXPECT_EQ("\x1b[1;1H  \xc3\xa9\x1b[1;4Hz", display.getLastOutput());
+    // The escape and the C1 control show as blanks, which are there already; after the two-byte
+    // character the next cell is placed explicitly.
+    EXPECT_EQ("\x1b[1;3H\xc3\xa9\x1b[1;4Hz", display.getLastOutput());
+}
+
+// A wide character covers the next cell, whatever the grid holds there; when only it changes, the
+// cells after it stay as they are, and when it goes the cell it covered comes back. Combining marks
+// and bidirectional controls never go out on their own.
+TEST_F(TerminalDisplayTest, WideCharactersCoverTheNextCellAndZeroWidthOnesNeverGoOut) {
+    zk::TerminalDisplay display(fd, zk::TerminalDisplay::COLORS_256, 80, 24);
+    put(0, 0, U'A');
+    put(1, 0, U'\u6F22');
+    put(2, 0, U'x');  // covered
+    put(3, 0, U'B');
+    put(79, 1, U'\U0001F600');  // no room for its second half
+    put(0, 2, U'\u0301');
+    put(1, 2, U'\u202E');
+    display.present(grid);
+    const std::string &first = display.getLastOutput();
+    EXPECT_NE(std::string::npos, first.find("A\xe6\xbc\xa2\x1b[1;4HB"));
+    EXPECT_EQ(std::string::npos, first.find('x'));
+    EXPECT_EQ(std::string::npos, first.find("\xf0\x9f\x98\x80"));
+    EXPECT_EQ(std::string::npos, first.find("\xcc\x81"));
+    EXPECT_EQ(std::string::npos, first.find("\xe2\x80\xae"));
+
+    put(1, 0, U'\u5B57');
+    display.present(grid);
+    EXPECT_EQ("\x1b[1;2H\xe5\xad\x97", display.getLastOutput());
+
+    put(1, 0, U'n');
+    display.present(grid);
+    EXPECT_EQ("\x1b[1;2Hnx", display.getLastOutput());
 }
 
 TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
