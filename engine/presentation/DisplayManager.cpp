@@ -840,6 +840,21 @@ int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color,
     return frame.draw(world_pos, color, transparent);
 }
 
+int DisplayManager::drawConsole(const Console &console, Vector world_pos) {
+    if (!isStarted()) {
+        LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    for (int y = 0; y < console.getHeight(); y++) {
+        for (int x = 0; x < console.getWidth(); x++) {
+            const Cell &cell = console.at(x, y);
+            if (console.hasKeyColor() && cell.bg == console.getKeyColor()) continue;
+            drawCh(world_pos + Vector(static_cast<float>(x), static_cast<float>(y)), cell.ch, cell.fg, cell.bg);
+        }
+    }
+    return 0;
+}
+
 Cell *DisplayManager::drawingCellAt(Vector world_pos) { return drawingCellAtView(worldToView(world_pos)); }
 
 Cell *DisplayManager::drawingCellAtView(Vector view_pos) {
