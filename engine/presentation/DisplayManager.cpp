@@ -399,10 +399,6 @@ int DisplayManager::startTerminal() {
 
     Manager::startUp();
     log.writeLog(1, "DisplayManager::startUp(): drawing in a terminal of %d x %d cells.", cols, rows);
-    if (log.getFileDescriptor() >= 0) {
-        log.writeLog(1, "DisplayManager::startUp(): standard error goes to %s while the terminal is in use.",
-                     log.getFileName().c_str());
-    }
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
     return 0;
 }
