@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Manager.h"
+#include "Random.h"
 
 #include <csignal>  // std::sig_atomic_t
 #include <string>
@@ -46,6 +47,10 @@ class GameManager : public Manager {
     int getStepCount() const;
     // The signal that ended the last run through doShutDown, or 0.
     int getStopSignal() const;
+    // The engine's own random generator (shake, particles, precipitation; games may draw from it
+    // too), seeded from random_seed at start-up: the same numbers on every platform, so a recording
+    // replays to the same screens anywhere.
+    Random &getRandom();
 
   private:
     GameManager();
@@ -53,7 +58,7 @@ class GameManager : public Manager {
     GameManager &operator=(const GameManager &) = delete;
 
     int startManagers();
-    void seedRandom() const;
+    void seedRandom();
     void pollNetwork(Clock &game_clock, const LoopTimer &timer) const;
     bool stopRequested();
 
@@ -61,6 +66,7 @@ class GameManager : public Manager {
     int frame_time;
     int step_count;
     int stop_signal;
+    Random random;
 };
 
 }  // namespace zk

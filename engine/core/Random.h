@@ -11,6 +11,9 @@ namespace zk {
 // comes out the same anywhere.
 class Random {
   public:
+    // The largest number getInt() gives.
+    static constexpr int MAX_INT = 2147483647;
+
     // A generator seeded with seed.
     explicit Random(std::uint64_t seed = 0);
 
@@ -18,6 +21,8 @@ class Random {
     void seed(std::uint64_t seed);
     // A whole number from min to max, both included (the two are swapped when min > max).
     int getInt(int min, int max);
+    // A whole number from 0 to MAX_INT, as std::rand gives on most systems.
+    int getInt() { return getInt(0, MAX_INT); }
     // A number in [0, 1).
     double getDouble();
     // A number in [min, max).

@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "DisplayWidth.h"
 #include "FontLookup.h"
+#include "GameManager.h"
 #include "Frame.h"
 #include "LogManager.h"
 #include "TerminalDisplay.h"
@@ -17,7 +18,7 @@
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
 #include <cstdio>     // std::fopen, std::fwrite
-#include <cstdlib>    // std::rand, std::getenv
+#include <cstdlib>    // std::getenv
 #include <locale>
 #include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO
 #include <utility>   // std::swap
@@ -212,7 +213,11 @@ int DisplayManager::startUp() {
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
+    // Where the system cannot sync (a virtual X server), SFML says so on standard error; the loop
+    // paces the frames either way, so the line is kept off the player's terminal.
+    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
     p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
 
     if (loadFont(config.getFontFile()) != 0) return -1;
     p_rectangle = new sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
@@ -914,8 +919,9 @@ int DisplayManager::swapBuffers() {
             // overflowing.
             long long span_x = static_cast<long long>(shake_scale_x) + 1;
             long long span_y = static_cast<long long>(shake_scale_y) + 1;
-            long long r_x = std::rand();
-            long long r_y = std::rand();
+            Random &random = GameManager::getInstance().getRandom();
+            long long r_x = random.getInt();
+            long long r_y = random.getInt();
             shake_x = static_cast<int>(span_x - 2 * (r_x % span_x));
             shake_y = static_cast<int>(span_y - 2 * (r_y % span_y));
             shake_duration = std::max(0, shake_duration - 1);

@@ -1,6 +1,7 @@
 #include "DisplayManager.h"
 
 #include "Config.h"
+#include "GameManager.h"
 #include "LogManager.h"
 #include "TestSupport.h"
 #include "Utf8.h"
@@ -151,12 +152,13 @@ TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
 TEST_F(HeadlessDisplay, ShakeDrawsTheSameRandomNumbersHeadless) {
     ASSERT_EQ(0, display.startUp());
     ASSERT_EQ(0, display.shake(3, 3, 2));
-    std::srand(99);
+    zk::Random &random = zk::GameManager::getInstance().getRandom();
+    random.seed(99);
     for (int i = 0; i < 3; i++) EXPECT_EQ(-1, display.swapBuffers());
-    int next = std::rand();
-    std::srand(99);
-    for (int i = 0; i < 4; i++) std::rand();
-    EXPECT_EQ(std::rand(), next) << "two frames of shake, two numbers each; none once it is over";
+    int next = random.getInt();
+    random.seed(99);
+    for (int i = 0; i < 4; i++) random.getInt();
+    EXPECT_EQ(random.getInt(), next) << "two frames of shake, two numbers each; none once it is over";
 }
 
 TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
