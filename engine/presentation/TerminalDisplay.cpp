@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>   // std::getenv
 #include <cstring>   // std::strcmp
-#include <poll.h>    // poll
 #include <unistd.h>  // write
 
 namespace zk {
@@ -146,6 +145,14 @@ void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
 long TerminalDisplay::present(const CellGrid &grid) {
     last_output.clear();
     std::string &out = last_output;
+    // A whole frame still waiting means the terminal fell a frame behind: it is dropped, and this
+    // one, drawn whole, takes its place. The frame already going out is finished first, so that no
+    // sequence is cut.
+    if (!writeUnsent()) redraw_all = true;
+    if (!unsent_next.empty()) {
+        unsent_next.clear();
+        redraw_all = true;
+    }
     if (shown.getWidth() != grid.getWidth() || shown.getHeight() != grid.getHeight()) {
         shown.resize(grid.getWidth(), grid.getHeight());
         redraw_all = true;
@@ -163,54 +170,70 @@ long TerminalDisplay::present(const CellGrid &grid) {
     // Where the terminal's cursor is, or -1 when not known.
     int cursor_x = -1, cursor_y = -1;
     for (int y = 0; y < visible_rows; y++) {
+        std::vector<Cell> row = grid.shownRow(y);
         for (int x = 0; x < visible_cols; x++) {
-            const Cell &cell = grid.at(x, y);
+            Cell cell = row[x];
+            // Written with the wide character on its left.
+            if (cell.ch == WIDE_CHARACTER_TAIL) continue;
+            bool wide = x + 1 < grid.getWidth() && row[x + 1].ch == WIDE_CHARACTER_TAIL;
+            // Half of it would show past the terminal's edge.
+            if (wide && x + 1 >= visible_cols) {
+                cell.ch = U' ';
+                wide = false;
+            }
             Cell &old = shown.at(x, y);
-            if (!redraw_all && cell == old) continue;
+            // A wide character's second cell changes when what was there before goes.
+            if (!redraw_all && cell == old && (!wide || row[x + 1] == shown.at(x + 1, y))) continue;
             if (x != cursor_x || y != cursor_y) appendCursorMove(out, x, y);
             appendColors(out, cell);
             char32_t ch = printable(cell.ch);
             appendUtf8(out, ch);
-            // A wide character may take two columns: after anything beyond ASCII, move explicitly.
+            // After anything beyond ASCII the terminal's idea of its width may differ: move explicitly.
             cursor_x = ch < 0x80 ? x + 1 : -1;
             cursor_y = y;
             old = cell;
+            if (wide) shown.at(x + 1, y) = row[x + 1];
         }
     }
     appendNotice(out, grid);
     redraw_all = false;
     if (out.empty()) return 0;
-    if (!writeAll(out)) {
+    (unsent_head.empty() ? unsent_head : unsent_next) = out;
+    if (!writeUnsent()) {
         redraw_all = true;
         return -1;
     }
     return static_cast<long>(out.size());
 }
 
-bool TerminalDisplay::writeAll(const std::string &out) {
-    size_t done = 0;
-    while (done < out.size()) {
-        ssize_t wrote = write(fd, out.data() + done, out.size() - done);
+bool TerminalDisplay::writeUnsent() {
+    for (;;) {
+        if (unsent_head.empty()) {
+            if (unsent_next.empty()) break;
+            unsent_head.swap(unsent_next);
+        }
+        ssize_t wrote = write(fd, unsent_head.data(), unsent_head.size());
         if (wrote > 0) {
-            done += static_cast<size_t>(wrote);
+            unsent_head.erase(0, static_cast<size_t>(wrote));
             continue;
         }
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0 && errno == EAGAIN) {
-            // A terminal that reads slowly: wait for room rather than drop half a frame.
-            pollfd p = {fd, POLLOUT, 0};
-            if (poll(&p, 1, 1000) > 0) continue;
-        }
+        // A terminal that reads slowly: the rest goes out at later steps, never holding up the loop.
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Once, not every frame, while the terminal stays gone.
         if (!write_failing) {
             LogManager::getInstance().writeLog(
                 "TerminalDisplay::present(): Error! writing the frame failed.");
         }
         write_failing = true;
+        unsent_head.clear();
+        unsent_next.clear();
         return false;
     }
     write_failing = false;
     return true;
 }
+
+long TerminalDisplay::getUnsent() const { return static_cast<long>(unsent_head.size() + unsent_next.size()); }
 
 }  // namespace zk

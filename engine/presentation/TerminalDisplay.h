@@ -8,8 +8,10 @@
 namespace zk {
 
 // Shows frames of cells in a terminal: each frame writes only the cells that changed since the
-// last one, in one write. When the terminal is smaller than the grid it shows what fits and a
-// one-line notice on its last row.
+// last one. Writes never wait: on a descriptor that does not block, what the terminal cannot take
+// now goes out at later frames, and once a whole frame waits only the newest is kept (drawn whole).
+// When the terminal is smaller than the grid it shows what fits and a one-line notice on its last
+// row.
 class TerminalDisplay {
   public:
     enum ColorMode {
@@ -29,9 +31,12 @@ class TerminalDisplay {
     void setTerminalSize(int cols, int rows);
     // Makes the next present write every cell, for a terminal whose screen was disturbed.
     void invalidate();
-    // Writes what differs between grid and what the terminal shows. Returns the bytes written, or
-    // -1 when the write failed (then the whole screen is written again next time).
+    // Sends what differs between grid and what the terminal shows, after what earlier frames left.
+    // Returns the bytes of this frame, or -1 when the write failed (then the whole screen is written
+    // again next time).
     long present(const CellGrid &grid);
+    // The bytes that wait for the terminal to take them.
+    long getUnsent() const;
 
     // The bytes the last present wrote (for tests and tracing).
     const std::string &getLastOutput() const;
@@ -40,7 +45,8 @@ class TerminalDisplay {
     void appendColors(std::string &out, const Cell &cell);
     void appendColor(std::string &out, Rgb rgb, bool background) const;
     void appendNotice(std::string &out, const CellGrid &grid);
-    bool writeAll(const std::string &out);
+    // Writes what waits, as far as the terminal takes it now. Returns false on a failed write.
+    bool writeUnsent();
 
     int fd;
     ColorMode mode;
@@ -55,6 +61,9 @@ class TerminalDisplay {
     Rgb current_bg;
     std::string notice_shown;
     std::string last_output;
+    // The rest of the frame going out, and the one frame waiting behind it.
+    std::string unsent_head;
+    std::string unsent_next;
     bool write_failing;
 };
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>  // setenv, unsetenv
-#include <fcntl.h>  // open
+#include <algorithm>  // std::count, std::max
+#include <cstdlib>    // setenv, unsetenv
+#include <fcntl.h>    // open
 #include <string>
 #include <unistd.h>  // close
 
@@ -148,9 +149,38 @@ TEST_F(TerminalDisplayTest, ControlCharactersNeverReachTheTerminalAndWideOnesMov
     put(2, 0, U'\u00e9');
     put(3, 0, U'z');
     display.present(grid);
-    // The escape and the C1 control go out as blanks; after the two-byte character the next cell
-    // is placed explicitly.
-    EXPECT_EQ("\x1b[1;1H  \xc3\xa9\x1b[1;4Hz", display.getLastOutput());
+    // The escape and the C1 control show as blanks, which are there already; after the two-byte
+    // character the next cell is placed explicitly.
+    EXPECT_EQ("\x1b[1;3H\xc3\xa9\x1b[1;4Hz", display.getLastOutput());
+}
+
+// A wide character covers the next cell, whatever the grid holds there; when only it changes, the
+// cells after it stay as they are, and when it goes the cell it covered comes back. Combining marks
+// and bidirectional controls never go out on their own.
+TEST_F(TerminalDisplayTest, WideCharactersCoverTheNextCellAndZeroWidthOnesNeverGoOut) {
+    zk::TerminalDisplay display(fd, zk::TerminalDisplay::COLORS_256, 80, 24);
+    put(0, 0, U'A');
+    put(1, 0, U'\u6F22');
+    put(2, 0, U'x');  // covered
+    put(3, 0, U'B');
+    put(79, 1, U'\U0001F600');  // no room for its second half
+    put(0, 2, U'\u0301');
+    put(1, 2, U'\u202E');
+    display.present(grid);
+    const std::string &first = display.getLastOutput();
+    EXPECT_NE(std::string::npos, first.find("A\xe6\xbc\xa2\x1b[1;4HB"));
+    EXPECT_EQ(std::string::npos, first.find('x'));
+    EXPECT_EQ(std::string::npos, first.find("\xf0\x9f\x98\x80"));
+    EXPECT_EQ(std::string::npos, first.find("\xcc\x81"));
+    EXPECT_EQ(std::string::npos, first.find("\xe2\x80\xae"));
+
+    put(1, 0, U'\u5B57');
+    display.present(grid);
+    EXPECT_EQ("\x1b[1;2H\xe5\xad\x97", display.getLastOutput());
+
+    put(1, 0, U'n');
+    display.present(grid);
+    EXPECT_EQ("\x1b[1;2Hnx", display.getLastOutput());
 }
 
 TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
@@ -158,6 +188,57 @@ TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
     EXPECT_EQ(-1, broken.present(grid));
     EXPECT_EQ(-1, broken.present(grid));
     EXPECT_EQ(0, broken.getLastOutput().find("\x1b[0m\x1b[2J"));
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that does not read: a pipe whose writing end never blocks. Frames wait (at most the one
+// going out and the newest), and once the reader takes everything the screen ends with the newest
+// frame drawn whole.
+TEST(TerminalDisplaySlowReader, NeverBlocksAndKeepsOnlyTheNewestFrame) {
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
+    zk::CellGrid grid(80, 24);
+    zk::TerminalDisplay display(ends[1], zk::TerminalDisplay::COLORS_24BIT, 80, 24);
+    long largest_frame = 0;
+    for (int frame = 0; frame < 200; frame++) {
+        // Every cell changes colour every frame: far more than the pipe holds.
+        for (int y = 0; y < 24; y++) {
+            for (int x = 0; x < 80; x++) {
+                zk::Cell cell;
+                cell.ch = static_cast<char32_t>(U'a' + frame % 26);
+                cell.fg = zk::Rgb{static_cast<unsigned char>(frame), static_cast<unsigned char>(x),
+                                  static_cast<unsigned char>(y)};
+                grid.set(x, y, cell);
+            }
+        }
+        long size = display.present(grid);
+        ASSERT_GE(size, 0) << frame;
+        largest_frame = std::max(largest_frame, size);
+        EXPECT_LE(display.getUnsent(), 2 * largest_frame) << frame;
+    }
+    EXPECT_GT(display.getUnsent(), 0);
+
+    // The reader wakes up: what waited goes out at the next frames, the last of them the newest whole.
+    std::string got;
+    char buffer[65536];
+    for (int round = 0; round < 100 && (display.getUnsent() > 0 || round < 2); round++) {
+        ssize_t count;
+        while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<size_t>(count));
+        display.present(grid);
+    }
+    ssize_t count;
+    while ((count = read(ends[0], buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<size_t>(count));
+    EXPECT_EQ(0, display.getUnsent());
+    size_t last_whole = got.rfind("\x1b[0m\x1b[2J");
+    ASSERT_NE(std::string::npos, last_whole);
+    std::string newest = got.substr(last_whole);
+    EXPECT_EQ(80 * 24, std::count(newest.begin(), newest.end(), static_cast<char>('a' + 199 % 26)));
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace
