@@ -9,7 +9,6 @@
 #include <cstdlib>   // std::getenv
 #include <cstring>   // std::strcmp
 #include <map>
-#include <poll.h>    // poll
 #include <unistd.h>  // write
 
 namespace zk {
@@ -94,6 +93,10 @@ void TerminalDisplay::setTerminalSize(int cols, int rows) {
     redraw_all = true;
 }
 
+int TerminalDisplay::getLeft() const { return left; }
+
+int TerminalDisplay::getTop() const { return top; }
+
 void TerminalDisplay::invalidate() { redraw_all = true; }
 
 const std::string &TerminalDisplay::getLastOutput() const { return last_output; }
@@ -130,10 +133,17 @@ void TerminalDisplay::appendColors(std::string &out, const Cell &cell, bool blan
 
 void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
     std::string notice;
-    if (term_cols < grid.getWidth() || term_rows < grid.getHeight()) {
-        // Short, so that it is read whole even in a narrow terminal.
-        notice = "Terminal " + std::to_string(term_cols) + "x" + std::to_string(term_rows) + " < game " +
-                 std::to_string(grid.getWidth()) + "x" + std::to_string(grid.getHeight()) + ": enlarge it";
+    if ((term_cols < grid.getWidth() || term_rows < grid.getHeight()) && term_cols > 0) {
+        // The longest wording that fits the terminal's width, so that it is read whole.
+        std::string size = std::to_string(term_cols) + "x" + std::to_string(term_rows);
+        std::string game = std::to_string(grid.getWidth()) + "x" + std::to_string(grid.getHeight());
+        const std::string wordings[] = {"Terminal " + size + " < game " + game + ": enlarge it",
+                                        size + " < " + game + ": enlarge", "enlarge to " + game, game + "!",
+                                        "!"};
+        for (const std::string &wording : wordings) {
+            notice = wording;
+            if (notice.size() <= static_cast<size_t>(term_cols)) break;
+        }
         notice.resize(static_cast<size_t>(term_cols), ' ');
     }
     if (notice == notice_shown || term_rows < 1) return;
@@ -149,27 +159,51 @@ void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
 long TerminalDisplay::present(const CellGrid &grid) {
     last_output.clear();
     std::string &out = last_output;
+    // A whole frame still waiting means the terminal fell a frame behind: it is dropped, and this
+    // one, drawn whole, takes its place. The frame already going out is finished first, so that no
+    // sequence is cut.
+    if (!writeUnsent()) redraw_all = true;
+    if (!unsent_next.empty()) {
+        unsent_next.clear();
+        redraw_all = true;
+    }
     if (shown.getWidth() != grid.getWidth() || shown.getHeight() != grid.getHeight()) {
         shown.resize(grid.getWidth(), grid.getHeight());
+        frame.resize(grid.getWidth(), grid.getHeight());
         redraw_all = true;
     }
     bool cut = term_cols < grid.getWidth() || term_rows < grid.getHeight();
+    // A terminal larger than the game shows it in its middle; a smaller one from its top-left corner.
+    int new_left = std::max(0, (term_cols - grid.getWidth()) / 2);
+    int new_top = cut ? 0 : std::max(0, (term_rows - grid.getHeight()) / 2);
+    if (new_left != left || new_top != top) redraw_all = true;
+    left = new_left;
+    top = new_top;
     int visible_cols = std::min(grid.getWidth(), std::max(term_cols, 0));
     // The notice takes the last row of a terminal that is too small.
     int visible_rows = std::min(grid.getHeight(), std::max(cut ? term_rows - 1 : term_rows, 0));
+    // The cells as the terminal is to show them: a wide character over its cell and the next.
+    for (int y = 0; y < visible_rows; y++) {
+        std::vector<Cell> row = grid.shownRow(y);
+        for (int x = 0; x < grid.getWidth(); x++) frame.at(x, y) = row[static_cast<size_t>(x)];
+        // Half of it would show past the terminal's edge.
+        if (visible_cols > 0 && visible_cols < grid.getWidth() && frame.at(visible_cols, y).ch == WIDE_CHARACTER_TAIL)
+            frame.at(visible_cols - 1, y).ch = U' ';
+    }
 
     cursor_x = cursor_y = -1;
     if (redraw_all) {
-        clearScreen(out, grid, visible_cols, visible_rows);
+        clearScreen(out, frame, visible_cols, visible_rows);
     } else {
-        scrollRows(out, grid, visible_cols, visible_rows);
-        shiftRows(out, grid, visible_cols, visible_rows);
+        scrollRows(out, frame, visible_cols, visible_rows);
+        shiftRows(out, frame, visible_cols, visible_rows);
     }
-    writeChanges(out, grid, visible_cols, visible_rows);
+    writeChanges(out, frame, visible_cols, visible_rows);
     appendNotice(out, grid);
     redraw_all = false;
     if (out.empty()) return 0;
-    if (!writeAll(out)) {
+    (unsent_head.empty() ? unsent_head : unsent_next) = out;
+    if (!writeUnsent()) {
         redraw_all = true;
         return -1;
     }
@@ -177,6 +211,8 @@ long TerminalDisplay::present(const CellGrid &grid) {
 }
 
 bool TerminalDisplay::looksSame(const Cell &a, const Cell &b) {
+    // The second half of a wide character looks like nothing but itself.
+    if (a.ch == WIDE_CHARACTER_TAIL || b.ch == WIDE_CHARACTER_TAIL) return a.ch == b.ch && a.bg == b.bg;
     char32_t ca = printable(a.ch), cb = printable(b.ch);
     // A blank shows its background only: its foreground colour is never seen.
     return ca == cb && a.bg == b.bg && (ca == U' ' || a.fg == b.fg);
@@ -249,27 +285,27 @@ void TerminalDisplay::scrollRows(std::string &out, const CellGrid &grid, int col
     if (best_shift == 0 || best_gain < 8) return;
     int n = best_shift > 0 ? best_shift : -best_shift;
     // The region spans the rows that keep their content and those they came from.
-    int top = best_shift > 0 ? best_top : best_top + best_shift;
-    int bottom = best_shift > 0 ? best_bottom + best_shift : best_bottom;
-    out += "\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+    int region_top = best_shift > 0 ? best_top : best_top + best_shift;
+    int region_bottom = best_shift > 0 ? best_bottom + best_shift : best_bottom;
+    out += "\x1b[" + std::to_string(region_top + top + 1) + ';' + std::to_string(region_bottom + top + 1) + 'r';
     out += "\x1b[" + std::to_string(n) + (best_shift > 0 ? 'S' : 'T');
-    // Resetting the region puts the cursor in the top-left corner.
+    // Resetting the region puts the cursor in the terminal's top-left corner.
     out += "\x1b[r";
-    cursor_x = 0;
-    cursor_y = 0;
+    cursor_x = left == 0 && top == 0 ? 0 : -1;
+    cursor_y = left == 0 && top == 0 ? 0 : -1;
     if (best_shift > 0) {
-        for (int y = top; y <= bottom; y++) {
+        for (int y = region_top; y <= region_bottom; y++) {
             for (int x = 0; x < shown.getWidth(); x++) {
-                if (y + n <= bottom)
+                if (y + n <= region_bottom)
                     shown.at(x, y) = shown.at(x, y + n);
                 else
                     forget(shown.at(x, y));
             }
         }
     } else {
-        for (int y = bottom; y >= top; y--) {
+        for (int y = region_bottom; y >= region_top; y--) {
             for (int x = 0; x < shown.getWidth(); x++) {
-                if (y - n >= top)
+                if (y - n >= region_top)
                     shown.at(x, y) = shown.at(x, y - n);
                 else
                     forget(shown.at(x, y));
@@ -284,7 +320,8 @@ void TerminalDisplay::shiftRows(std::string &out, const CellGrid &grid, int cols
     if (cols != term_cols || cols < 4) return;
     for (int y = 0; y < rows; y++) {
         long changed = differingCells(grid, y, cols);
-        if (changed < 8) continue;
+        // Shifting through a wide character would cut it in two: such rows are written as they are.
+        if (changed < 8 || !plainRow(grid, y, cols)) continue;
         int best_shift = 0, best_start = 0;
         long best_left = changed;
         for (int shift = -3; shift <= 3; shift++) {
@@ -339,6 +376,13 @@ void TerminalDisplay::shiftRows(std::string &out, const CellGrid &grid, int cols
     }
 }
 
+bool TerminalDisplay::plainRow(const CellGrid &grid, int y, int cols) const {
+    for (int x = 0; x < cols; x++) {
+        if (grid.at(x, y).ch == WIDE_CHARACTER_TAIL || shown.at(x, y).ch == WIDE_CHARACTER_TAIL) return false;
+    }
+    return true;
+}
+
 bool TerminalDisplay::rowsLookSame(const CellGrid &grid, int y, int shown_y, int cols) const {
     for (int x = 0; x < cols; x++) {
         if (!looksSame(grid.at(x, y), shown.at(x, shown_y))) return false;
@@ -356,17 +400,22 @@ void TerminalDisplay::writeChanges(std::string &out, const CellGrid &grid, int c
     for (int y = 0; y < rows; y++) {
         for (int x = 0; x < cols; x++) {
             const Cell &cell = grid.at(x, y);
+            // Written with the wide character on its left.
+            if (cell.ch == WIDE_CHARACTER_TAIL) continue;
+            bool wide = x + 1 < cols && grid.at(x + 1, y).ch == WIDE_CHARACTER_TAIL;
             Cell &old = shown.at(x, y);
-            if (looksSame(cell, old)) continue;
+            // A wide character's second cell changes when what was there before goes.
+            if (looksSame(cell, old) && (!wide || looksSame(grid.at(x + 1, y), shown.at(x + 1, y)))) continue;
             if (x != cursor_x || y != cursor_y) appendMove(out, grid, x, y);
             char32_t ch = printable(cell.ch);
             appendColors(out, cell, ch == U' ');
             appendUtf8(out, ch);
             old = cell;
             old.fg = current_fg;
-            // A wide character may take two columns: after anything beyond ASCII, move explicitly.
+            if (wide) shown.at(x + 1, y) = grid.at(x + 1, y);
+            // After anything beyond ASCII the terminal's idea of its width may differ: move explicitly.
             // Without line wrap the cursor stays in the last column, where terminals differ.
-            cursor_x = ch < 0x80 && x + 1 < term_cols ? x + 1 : -1;
+            cursor_x = ch < 0x80 && x + left + 1 < term_cols ? x + 1 : -1;
             cursor_y = y;
         }
     }
@@ -380,7 +429,8 @@ size_t TerminalDisplay::resendCost(const CellGrid &grid, int from_x, int to_x, i
     for (int x = from_x; x < to_x; x++) {
         const Cell &cell = grid.at(x, y);
         char32_t ch = printable(cell.ch);
-        if (ch >= 0x80 || !looksSame(cell, shown.at(x, y)) || cell.bg != current_bg) return SIZE_MAX;
+        if (cell.ch == WIDE_CHARACTER_TAIL || ch >= 0x80 || !looksSame(cell, shown.at(x, y)) || cell.bg != current_bg)
+            return SIZE_MAX;
         if (ch != U' ' && cell.fg != current_fg) return SIZE_MAX;
         bytes++;
     }
@@ -389,7 +439,8 @@ size_t TerminalDisplay::resendCost(const CellGrid &grid, int from_x, int to_x, i
 
 void TerminalDisplay::appendMove(std::string &out, const CellGrid &grid, int x, int y) {
     // Every way the terminal's cursor can get there, the shortest taken.
-    std::string best = "\x1b[" + std::to_string(y + 1) + (x == 0 ? "" : ";" + std::to_string(x + 1)) + "H";
+    const int tx = x + left, ty = y + top;
+    std::string best = "\x1b[" + std::to_string(ty + 1) + (tx == 0 ? "" : ";" + std::to_string(tx + 1)) + "H";
     std::string resend;
     auto consider = [&](const std::string &way) {
         if (way.size() < best.size()) best = way;
@@ -413,7 +464,7 @@ void TerminalDisplay::appendMove(std::string &out, const CellGrid &grid, int x, 
             int n = from_x - x;
             consider(before + (n == 1 ? std::string("\x1b[D") : "\x1b[" + std::to_string(n) + "D"));
         }
-        consider(before + "\x1b[" + std::to_string(x + 1) + "G");
+        consider(before + "\x1b[" + std::to_string(tx + 1) + "G");
     };
     if (cursor_y >= 0 && cursor_x >= 0) {
         if (y == cursor_y) along(cursor_x, "");
@@ -421,39 +472,44 @@ void TerminalDisplay::appendMove(std::string &out, const CellGrid &grid, int x, 
         // so neither adds the other.
         if (y == cursor_y + 1) {
             along(cursor_x, "\n");
-            along(0, "\r\n");
+            if (left == 0) along(0, "\r\n");
         }
     }
-    if (cursor_y >= 0 && y == cursor_y) along(0, "\r");
+    // A carriage return goes to the terminal's first column, the game's only when not centred.
+    if (cursor_y >= 0 && y == cursor_y && left == 0) along(0, "\r");
     out += best;
     cursor_x = x;
     cursor_y = y;
 }
 
-bool TerminalDisplay::writeAll(const std::string &out) {
-    size_t done = 0;
-    while (done < out.size()) {
-        ssize_t wrote = write(fd, out.data() + done, out.size() - done);
+bool TerminalDisplay::writeUnsent() {
+    for (;;) {
+        if (unsent_head.empty()) {
+            if (unsent_next.empty()) break;
+            unsent_head.swap(unsent_next);
+        }
+        ssize_t wrote = write(fd, unsent_head.data(), unsent_head.size());
         if (wrote > 0) {
-            done += static_cast<size_t>(wrote);
+            unsent_head.erase(0, static_cast<size_t>(wrote));
             continue;
         }
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0 && errno == EAGAIN) {
-            // A terminal that reads slowly: wait for room rather than drop half a frame.
-            pollfd p = {fd, POLLOUT, 0};
-            if (poll(&p, 1, 1000) > 0) continue;
-        }
+        // A terminal that reads slowly: the rest goes out at later steps, never holding up the loop.
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Once, not every frame, while the terminal stays gone.
         if (!write_failing) {
             LogManager::getInstance().writeLog(
                 "TerminalDisplay::present(): Error! writing the frame failed.");
         }
         write_failing = true;
+        unsent_head.clear();
+        unsent_next.clear();
         return false;
     }
     write_failing = false;
     return true;
 }
+
+long TerminalDisplay::getUnsent() const { return static_cast<long>(unsent_head.size() + unsent_next.size()); }
 
 }  // namespace zk

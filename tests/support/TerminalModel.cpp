@@ -1,5 +1,6 @@
 #include "TerminalModel.h"
 
+#include "DisplayWidth.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -50,7 +51,15 @@ void TerminalModel::clearCell(int x, int y) {
 }
 
 void TerminalModel::print(char32_t ch) {
+    // A wide character takes its cell and the next, whose cell holds 0; one that does not fit in the
+    // last column is not shown.
+    bool wide = zk::displayWidth(ch) == 2;
+    if (wide && cursor_x >= cols - 1) return;
     if (screen.contains(cursor_x, cursor_y)) screen.at(cursor_x, cursor_y) = zk::Cell{ch, fg, bg};
+    if (wide) {
+        screen.at(cursor_x + 1, cursor_y) = zk::Cell{0, fg, bg};
+        cursor_x++;
+    }
     // Without line wrap the cursor stays in the last column.
     if (cursor_x < cols - 1) cursor_x++;
 }

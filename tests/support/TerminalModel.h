@@ -10,7 +10,8 @@ namespace zktest {
 // terminal display sends), written from the terminals' documentation rather than from the display:
 // bytes go in, a screen of cells comes out, so tests and benchmarks can check that what was written
 // shows exactly the frame drawn. Line wrap is off; clearing, scrolling and erasing fill with the
-// current background (as xterm and tmux do). Sequences it does not know are counted in unknown.
+// current background (as xterm and tmux do); a wide character takes two cells, the second holding
+// 0. Sequences it does not know are counted in unknown.
 class TerminalModel {
   public:
     TerminalModel(int cols, int rows);
