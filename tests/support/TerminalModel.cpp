@@ -162,6 +162,12 @@ void TerminalModel::csi(char final, const std::string &params) {
             cursor_x = cursor_y = 0;
             break;
         case 'S': scrollUp(region_top, region_bottom, param(p, 0, 1)); break;
+        case 'L':  // insert lines at the cursor's row, inside the region
+            if (cursor_y >= region_top && cursor_y <= region_bottom) scrollDown(cursor_y, region_bottom, param(p, 0, 1));
+            break;
+        case 'M':  // delete lines at the cursor's row, inside the region
+            if (cursor_y >= region_top && cursor_y <= region_bottom) scrollUp(cursor_y, region_bottom, param(p, 0, 1));
+            break;
         case 'T': scrollDown(region_top, region_bottom, param(p, 0, 1)); break;
         case 'P': {
             int n = param(p, 0, 1);
