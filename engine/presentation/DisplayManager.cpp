@@ -907,7 +907,7 @@ bool DisplayManager::outsideView(Vector world_pos) const {
            (origin.getY() > 0 && std::round(view_pos.getY()) < origin.getY());
 }
 
-const CellGrid &DisplayManager::getScreen() const { return screen_shown; }
+const Console &DisplayManager::getScreen() const { return screen_shown; }
 
 std::string DisplayManager::getScreenText() const { return screen_shown.text(); }
 

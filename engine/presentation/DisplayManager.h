@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CellGrid.h"
 #include "Console.h"
 #include "Color.h"
 #include "GlyphLayout.h"
@@ -130,7 +129,7 @@ class DisplayManager : public Manager {
 
     // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
     // the cell nearest its position, later drawing covering earlier. Empty before start-up.
-    const CellGrid &getScreen() const;
+    const Console &getScreen() const;
     // The last frame's rows as UTF-8 text, each followed by a newline.
     std::string getScreenText() const;
 
@@ -239,8 +238,8 @@ class DisplayManager : public Manager {
     mutable unsigned overlay_layer;
     std::vector<unsigned> overlay_stamp;
     // What the frame being drawn and the last frame shown hold, cell by cell.
-    CellGrid screen_drawing;
-    CellGrid screen_shown;
+    Console screen_drawing;
+    Console screen_shown;
     bool clip_to_view;
     // In a terminal: its raw mode and screen modes, and what writes the frames; null otherwise.
     TerminalSession *p_session;
