@@ -46,12 +46,19 @@ class GameManager : public Manager {
     int getStepCount() const;
     // The signal that ended the last run through doShutDown, or 0.
     int getStopSignal() const;
+    // What a game's main returns after shutDown: the stop signal, else 1 when the screen text the
+    // run was asked for ("ZELKOR_SCREEN") could not be written, else 0.
+    int getExitStatus() const;
+    // After a failed startUp, why, in words for the person starting the game ("the recording
+    // (ZELKOR_RECORD) ... could not be used").
+    const std::string &getStartProblem() const;
 
   private:
     GameManager();
     GameManager(const GameManager &) = delete;
     GameManager &operator=(const GameManager &) = delete;
 
+    int startRecorderAndManagers();
     int startManagers();
     void seedRandom() const;
     void pollNetwork(Clock &game_clock, const LoopTimer &timer) const;
@@ -61,6 +68,8 @@ class GameManager : public Manager {
     int frame_time;
     int step_count;
     int stop_signal;
+    std::string start_problem;
+    bool screen_file_failed;
 };
 
 }  // namespace zk

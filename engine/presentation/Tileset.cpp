@@ -1,11 +1,14 @@
 #include "Tileset.h"
 
+#include "FileStream.h"
 #include "LogManager.h"
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>  // std::max
 #include <cassert>
+#include <cstring>    // std::memcmp
+#include <exception>  // std::exception
 #include <unordered_map>
 
 namespace zk {
@@ -13,8 +16,6 @@ namespace zk {
 namespace {
 
 const int GRID = 16;
-// Rows of opaque white above the tiles, for quads that take their colour from their vertices.
-const int WHITE_ROWS = 2;
 const int UNKNOWN_TILE = '?';
 
 // Code page 437: the code point each tile shows. Tiles 32-126 are ASCII.
@@ -55,16 +56,55 @@ int Tileset::tileOf(char32_t code) {
     return found == table.end() ? UNKNOWN_TILE : found->second;
 }
 
+int Tileset::readPngSize(const ReadableFile &file, unsigned &width, unsigned &height) {
+    // The signature, then the IHDR chunk: its length (13), its type, then width and height as
+    // big-endian 32-bit numbers.
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    if (file.readAt(0, head, sizeof head) != static_cast<long long>(sizeof head)) return -1;
+    if (std::memcmp(head, SIGNATURE, sizeof SIGNATURE) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return -1;
+    auto bigEndian = [](const unsigned char *bytes) {
+        return (static_cast<unsigned>(bytes[0]) << 24) | (static_cast<unsigned>(bytes[1]) << 16) |
+               (static_cast<unsigned>(bytes[2]) << 8) | bytes[3];
+    };
+    width = bigEndian(head + 16);
+    height = bigEndian(head + 20);
+    return 0;
+}
+
 int Tileset::loadFromFile(const std::string &path) {
-    LogManager &log = LogManager::getInstance();
     tile_width = tile_height = 0;
-    sf::Image image;
-    if (!image.loadFromFile(path)) {
+    p_texture.reset();
+    sf::Image tiles;
+    if (readTileImage(path, tiles) != 0) return -1;
+    p_texture = std::make_unique<sf::Texture>();
+    if (!p_texture->loadFromImage(tiles)) {
+        LogManager::getInstance().writeLog("Tileset::loadFromFile(): Error! no texture for '%s'.", path.c_str());
+        p_texture.reset();
+        return -1;
+    }
+    // Tiles are pixel art: stretched to a cell, they stay sharp.
+    p_texture->setSmooth(false);
+    tile_width = static_cast<int>(tiles.getSize().x) / GRID;
+    tile_height = static_cast<int>(tiles.getSize().y - TILESET_WHITE_ROWS) / GRID;
+    return 0;
+}
+
+int Tileset::readTileImage(const std::string &path, sf::Image &tiles) {
+    LogManager &log = LogManager::getInstance();
+    FileStream stream;
+    if (stream.open(path, TILESET_FILE_LIMIT) != 0) {
+        log.writeLog("Tileset::loadFromFile(): Error! '%s' is %s.", path.c_str(),
+                     stream.getFile().getProblem().c_str());
+        return -1;
+    }
+    // The size comes from the header, before anything is decoded: a small file can declare an
+    // image of gigabytes, and the decoder would allocate all of it first.
+    unsigned width = 0, height = 0;
+    if (readPngSize(stream.getFile(), width, height) != 0) {
         log.writeLog("Tileset::loadFromFile(): Error! cannot read image '%s'.", path.c_str());
         return -1;
     }
-    unsigned width = image.getSize().x;
-    unsigned height = image.getSize().y;
     if (width < GRID || height < GRID || width % GRID != 0 || height % GRID != 0) {
         log.writeLog(
             "Tileset::loadFromFile(): Error! '%s' is %u x %u pixels: a tileset is 16 x 16 tiles, so both "
@@ -72,34 +112,45 @@ int Tileset::loadFromFile(const std::string &path) {
             path.c_str(), width, height);
         return -1;
     }
+    if (width > MAX_TILESET_WIDTH || height > MAX_TILESET_HEIGHT) {
+        log.writeLog(
+            "Tileset::loadFromFile(): Error! '%s' is %u x %u pixels: a tileset is at most %d x %d pixels.",
+            path.c_str(), width, height, MAX_TILESET_WIDTH, MAX_TILESET_HEIGHT);
+        return -1;
+    }
+    sf::Image image;
+    bool decoded = false;
+    try {
+        decoded = image.loadFromStream(stream);
+    } catch (const std::exception &e) {
+        log.writeLog("Tileset::loadFromFile(): Error! '%s': %s.", path.c_str(), e.what());
+        return -1;
+    }
+    if (!decoded) {
+        log.writeLog("Tileset::loadFromFile(): Error! cannot read image '%s'.", path.c_str());
+        return -1;
+    }
+    // What is drawn is what was decoded, which the header checks must have seen.
+    if (image.getSize().x != width || image.getSize().y != height) {
+        log.writeLog("Tileset::loadFromFile(): Error! cannot read image '%s'.", path.c_str());
+        return -1;
+    }
     // Images with transparency carry the glyph in alpha; opaque ones in their brightness.
     bool has_alpha = false;
     for (unsigned y = 0; y < height && !has_alpha; y++) {
         for (unsigned x = 0; x < width && !has_alpha; x++) has_alpha = image.getPixel(x, y).a != 255;
     }
-    sf::Image tiles;
-    tiles.create(width, height + WHITE_ROWS, sf::Color::White);
+    tiles.create(width, height + TILESET_WHITE_ROWS, sf::Color::White);
     for (unsigned y = 0; y < height; y++) {
         for (unsigned x = 0; x < width; x++) {
             sf::Color pixel = image.getPixel(x, y);
             int light = std::max(pixel.r, std::max(pixel.g, pixel.b));
             int coverage = has_alpha ? pixel.a * light / 255 : light;
-            tiles.setPixel(x, y + WHITE_ROWS, sf::Color(255, 255, 255, static_cast<sf::Uint8>(coverage)));
+            tiles.setPixel(x, y + TILESET_WHITE_ROWS, sf::Color(255, 255, 255, static_cast<sf::Uint8>(coverage)));
         }
     }
-    p_texture = std::make_unique<sf::Texture>();
-    if (!p_texture->loadFromImage(tiles)) {
-        log.writeLog("Tileset::loadFromFile(): Error! no texture for '%s'.", path.c_str());
-        p_texture.reset();
-        return -1;
-    }
-    // Tiles are pixel art: stretched to a cell, they stay sharp.
-    p_texture->setSmooth(false);
-    tile_width = static_cast<int>(width) / GRID;
-    tile_height = static_cast<int>(height) / GRID;
     return 0;
 }
-
 bool Tileset::isLoaded() const { return tile_width > 0; }
 
 int Tileset::getTileWidth() const { return tile_width; }
@@ -110,7 +161,7 @@ GlyphLayout::Quad Tileset::quadOf(char32_t code) const { return quadOfTile(tileO
 
 GlyphLayout::Quad Tileset::quadOfTile(int tile) const {
     float left = static_cast<float>((tile % GRID) * tile_width);
-    float top = static_cast<float>((tile / GRID) * tile_height + WHITE_ROWS);
+    float top = static_cast<float>((tile / GRID) * tile_height + TILESET_WHITE_ROWS);
     GlyphLayout::Quad quad;
     quad.position = {0, 0, static_cast<float>(tile_width), static_cast<float>(tile_height)};
     quad.texture = {left, top, left + tile_width, top + tile_height};
