@@ -138,8 +138,8 @@ int GameManager::startRecorderAndManagers() {
     } catch (const std::bad_alloc &) {
         LogManager::getInstance().writeLog("GameManager::startUp(): Error! out of memory while starting.");
     } catch (const std::length_error &e) {
-        LogManager::getInstance().writeLog("GameManager::startUp(): Error! size too large while starting (%s).",
-                                           e.what());
+        LogManager::getInstance().writeLog(
+            "GameManager::startUp(): Error! size too large while starting (%s).", e.what());
     }
     start_problem = "it ran out of memory while starting";
     return -1;

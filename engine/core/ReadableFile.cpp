@@ -106,7 +106,8 @@ long long ReadableFile::readAt(long long offset, void *p_buffer, long long count
     long long done = 0;
     char *p_bytes = static_cast<char *>(p_buffer);
     while (done < count) {
-        ssize_t got = pread(fd, p_bytes + done, static_cast<size_t>(count - done), static_cast<off_t>(offset + done));
+        ssize_t got =
+            pread(fd, p_bytes + done, static_cast<size_t>(count - done), static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;

@@ -25,7 +25,6 @@ std::vector<std::string> wordsOf(const std::string &text) {
     return words;
 }
 
-
 bool countOf(const std::string &word, int &value) { return Recording::intOf(word, value) && value >= 0; }
 
 bool floatOf(const std::string &word, float &value) {

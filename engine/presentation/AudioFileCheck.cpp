@@ -2,7 +2,7 @@
 
 #include <algorithm>  // std::min, std::max
 #include <cstdint>    // uint32_t, uint64_t
-#include <cstring>  // std::memcmp
+#include <cstring>    // std::memcmp
 #include <map>
 #include <vector>
 
@@ -52,7 +52,8 @@ std::string wavProblem(const ReadableFile &file, AudioHeader &header) {
         }
         if (id == "fmt ") {
             unsigned char format[16];
-            if (size < sizeof format || !readExactly(file, static_cast<long long>(offset), format, sizeof format)) {
+            if (size < sizeof format ||
+                !readExactly(file, static_cast<long long>(offset), format, sizeof format)) {
                 return "format chunk too short";
             }
             header.channels = static_cast<long long>(littleEndian(format + 2, 2));
@@ -80,7 +81,8 @@ std::string flacProblem(const ReadableFile &file, long long start, AudioHeader &
     const unsigned char *info = block + 4;
     header.rate = (static_cast<long long>(info[10]) << 12) | (info[11] << 4) | (info[12] >> 4);
     header.channels = ((info[12] >> 1) & 7) + 1;
-    uint64_t total = (static_cast<uint64_t>(info[13] & 0x0f) << 32) | (static_cast<uint64_t>(info[14]) << 24) | (static_cast<uint64_t>(info[15]) << 16) |
+    uint64_t total = (static_cast<uint64_t>(info[13] & 0x0f) << 32) |
+                     (static_cast<uint64_t>(info[14]) << 24) | (static_cast<uint64_t>(info[15]) << 16) |
                      (static_cast<uint64_t>(info[16]) << 8) | info[17];
     // Zero means the encoder did not say.
     header.frames = total == 0 ? -1 : static_cast<long long>(total);
@@ -172,7 +174,8 @@ std::string oggProblem(const ReadableFile &file, bool is_sound, AudioHeader &hea
 long long flacStart(const ReadableFile &file) {
     unsigned char tag[10];
     if (!readExactly(file, 0, tag, sizeof tag) || std::memcmp(tag, "ID3", 3) != 0) return 0;
-    long long size = ((tag[6] & 0x7f) << 21) | ((tag[7] & 0x7f) << 14) | ((tag[8] & 0x7f) << 7) | (tag[9] & 0x7f);
+    long long size =
+        ((tag[6] & 0x7f) << 21) | ((tag[7] & 0x7f) << 14) | ((tag[8] & 0x7f) << 7) | (tag[9] & 0x7f);
     return 10 + size + ((tag[5] & 0x10) ? 10 : 0);
 }
 

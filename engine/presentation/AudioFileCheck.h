@@ -17,10 +17,10 @@ const long long SOUND_FILE_LIMIT = MAX_SOUND_SAMPLES * 4 + 1024 * 1024;
 
 // What an audio file's header says, as far as the checks need it.
 struct AudioHeader {
-    std::string format;   // "WAV", "FLAC", "Ogg Vorbis", or "" for a format not checked here
-    long long channels;   // 0 when not known
-    long long rate;       // samples per second per channel, 0 when not known
-    long long frames;     // samples per channel the header declares, -1 when it declares none
+    std::string format;  // "WAV", "FLAC", "Ogg Vorbis", or "" for a format not checked here
+    long long channels;  // 0 when not known
+    long long rate;      // samples per second per channel, 0 when not known
+    long long frames;    // samples per channel the header declares, -1 when it declares none
 };
 
 // Why the open audio file could never be decoded and played, or "" when nothing is known to be

@@ -32,7 +32,8 @@ const int MAX_WINDOW_PIXELS = MAX_TEXTURE_SIDE;
 // tens of megabytes.
 const long long FONT_FILE_LIMIT = 256 * 1024 * 1024;
 
-const char *const NO_WINDOW = "no window could be opened: the game needs an X display (or display_backend:terminal,)";
+const char *const NO_WINDOW =
+    "no window could be opened: the game needs an X display (or display_backend:terminal,)";
 
 // Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
 // page: a quad sampling only there shows its vertex colour unchanged.

@@ -241,7 +241,8 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
         std::string text;
         if (file.open(filename, sprite_file_limit) != 0 || file.readAll(text) != 0) {
             if (file.getStatus() == ReadableFile::NOT_OPENED) {
-                log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+                log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.",
+                             filename.c_str());
             } else if (file.getStatus() == ReadableFile::TOO_LARGE && file.getSize() > sprite_file_limit) {
                 log.writeLog(
                     "ResourceManager::loadSprite(): Error! File '%s' is %lld bytes; the limit is %d "

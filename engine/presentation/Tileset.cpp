@@ -7,15 +7,24 @@
 
 #include <algorithm>  // std::max
 #include <cassert>
+#include <cstdint>    // uint32_t
 #include <cstring>    // std::memcmp
 #include <exception>  // std::exception
 #include <unordered_map>
+#include <vector>
+#include <zlib.h>  // inflate
 
 namespace zk {
 
 namespace {
 
 const int GRID = 16;
+
+uint32_t bigEndian(const unsigned char *bytes) {
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
 const int UNKNOWN_TILE = '?';
 
 // Code page 437: the code point each tile shows. Tiles 32-126 are ASCII.
@@ -62,15 +71,82 @@ int Tileset::readPngSize(const ReadableFile &file, unsigned &width, unsigned &he
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24];
     if (file.readAt(0, head, sizeof head) != static_cast<long long>(sizeof head)) return -1;
-    if (std::memcmp(head, SIGNATURE, sizeof SIGNATURE) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return -1;
-    auto bigEndian = [](const unsigned char *bytes) {
-        return (static_cast<unsigned>(bytes[0]) << 24) | (static_cast<unsigned>(bytes[1]) << 16) |
-               (static_cast<unsigned>(bytes[2]) << 8) | bytes[3];
-    };
+    if (std::memcmp(head, SIGNATURE, sizeof SIGNATURE) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return -1;
     width = bigEndian(head + 16);
     height = bigEndian(head + 20);
     return 0;
 }
+
+namespace {
+
+// Why the PNG's chunks cannot be decoded within the memory its header declares, or "". The decoder
+// grows its buffers to whatever a chunk's length claims, and inflates the image data for as long as
+// it yields bytes: both are measured here first, without keeping more than a buffer's worth.
+std::string pngDataProblem(const ReadableFile &file, unsigned width, unsigned height) {
+    unsigned char header[13];
+    if (file.readAt(16, header, sizeof header) != static_cast<long long>(sizeof header)) return "cut short";
+    const int depth = header[8];
+    const int color_type = header[9];
+    const int channels = color_type == 2 ? 3 : color_type == 4 ? 2 : color_type == 6 ? 4 : 1;
+    // Each row is a filter byte and its pixels; interlacing adds at most a row's worth per pass.
+    const unsigned long long row_bytes =
+        (static_cast<unsigned long long>(width) * channels * depth + 7) / 8 + 1;
+    const unsigned long long most = row_bytes * height + 7 * row_bytes * 8 + 1024;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return "cannot be inflated";
+    std::vector<unsigned char> in(1 << 16), out(1 << 16);
+    unsigned long long inflated = 0;
+    std::string problem;
+    bool ended = false;
+    long long offset = 8;
+    while (problem.empty() && !ended) {
+        unsigned char chunk[8];
+        if (file.readAt(offset, chunk, sizeof chunk) != static_cast<long long>(sizeof chunk)) break;
+        const uint32_t length = bigEndian(chunk);
+        const std::string type(reinterpret_cast<char *>(chunk) + 4, 4);
+        offset += sizeof chunk;
+        if (length > static_cast<unsigned long long>(file.getSize() - offset)) {
+            problem = "chunk '" + type + "' claims " + std::to_string(length) + " bytes but the file holds " +
+                      std::to_string(file.getSize() - offset) + " after it";
+            break;
+        }
+        if (type == "IEND") break;
+        for (uint32_t done = 0; type == "IDAT" && done < length && problem.empty() && !ended;) {
+            const long long want = std::min<long long>(static_cast<long long>(in.size()), length - done);
+            if (file.readAt(offset + done, in.data(), want) != want) break;
+            done += static_cast<uint32_t>(want);
+            stream.next_in = in.data();
+            stream.avail_in = static_cast<uInt>(want);
+            while (stream.avail_in > 0 && problem.empty()) {
+                stream.next_out = out.data();
+                stream.avail_out = static_cast<uInt>(out.size());
+                int result = inflate(&stream, Z_NO_FLUSH);
+                inflated += out.size() - stream.avail_out;
+                if (inflated > most) {
+                    problem = "image data inflates to more than its " + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels";
+                } else if (result == Z_STREAM_END) {
+                    ended = true;
+                    break;
+                } else if (result != Z_OK && result != Z_BUF_ERROR) {
+                    // The decoder is more lenient than zlib: what zlib cannot vouch for is not decoded.
+                    problem = "image data is not valid";
+                } else if (result == Z_BUF_ERROR && stream.avail_out > 0) {
+                    break;
+                }
+            }
+        }
+        offset += static_cast<long long>(length) + 4;  // the data and its checksum
+    }
+    inflateEnd(&stream);
+    // The decoder reads zeros past the end of its data and goes on inflating them, without end.
+    if (problem.empty() && !ended) problem = "image data is cut short";
+    return problem;
+}
+
+}  // namespace
 
 int Tileset::loadFromFile(const std::string &path) {
     tile_width = tile_height = 0;
@@ -79,7 +155,8 @@ int Tileset::loadFromFile(const std::string &path) {
     if (readTileImage(path, tiles) != 0) return -1;
     p_texture = std::make_unique<sf::Texture>();
     if (!p_texture->loadFromImage(tiles)) {
-        LogManager::getInstance().writeLog("Tileset::loadFromFile(): Error! no texture for '%s'.", path.c_str());
+        LogManager::getInstance().writeLog("Tileset::loadFromFile(): Error! no texture for '%s'.",
+                                           path.c_str());
         p_texture.reset();
         return -1;
     }
@@ -118,6 +195,11 @@ int Tileset::readTileImage(const std::string &path, sf::Image &tiles) {
             path.c_str(), width, height, MAX_TILESET_WIDTH, MAX_TILESET_HEIGHT);
         return -1;
     }
+    std::string problem = pngDataProblem(stream.getFile(), width, height);
+    if (!problem.empty()) {
+        log.writeLog("Tileset::loadFromFile(): Error! '%s': %s.", path.c_str(), problem.c_str());
+        return -1;
+    }
     sf::Image image;
     bool decoded = false;
     try {
@@ -146,7 +228,8 @@ int Tileset::readTileImage(const std::string &path, sf::Image &tiles) {
             sf::Color pixel = image.getPixel(x, y);
             int light = std::max(pixel.r, std::max(pixel.g, pixel.b));
             int coverage = has_alpha ? pixel.a * light / 255 : light;
-            tiles.setPixel(x, y + TILESET_WHITE_ROWS, sf::Color(255, 255, 255, static_cast<sf::Uint8>(coverage)));
+            tiles.setPixel(x, y + TILESET_WHITE_ROWS,
+                           sf::Color(255, 255, 255, static_cast<sf::Uint8>(coverage)));
         }
     }
     return 0;

@@ -187,8 +187,8 @@ TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
     std::filesystem::copy(zktest::sourcePath("sounds"), folder + "/sounds");
     pid_t pid = launchGame(folder, {"ALSOFT_DRIVERS=no-such-driver"}, "stderr.txt");
     ASSERT_GE(pid, 0);
-    bool started = waitForLine(folder + "/zelkor.log",
-                               "Pause::Pause(): Pause enabled.  Press any other key to resume.");
+    bool started =
+        waitForLine(folder + "/zelkor.log", "Pause::Pause(): Pause enabled.  Press any other key to resume.");
     // Signal only once the game has installed its handlers; before that the signal would kill it.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
@@ -319,7 +319,8 @@ TEST(GameBinarySpecialFiles, ReplayOfASpecialFileEndsTheStartAtOnce) {
         kill(pid, SIGTERM);
         int status = waitFor(pid, std::chrono::seconds(20));
         ASSERT_NE(-1, status) << replay << ": the game did not end";
-        ASSERT_TRUE(WIFEXITED(status)) << replay << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        ASSERT_TRUE(WIFEXITED(status))
+            << replay << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_NE(0, WEXITSTATUS(status)) << replay;
         std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
         // The signal may come first: the start is then ended before the file is even opened.
@@ -350,9 +351,11 @@ TEST(GameBinaryRecording, RecordingToAFullDeviceIsReportedOnceAndPlayGoesOn) {
     EXPECT_EQ(SIGTERM, WEXITSTATUS(status));
     std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
     EXPECT_EQ(1, countHolding(log, "/dev/full"));
-    EXPECT_TRUE(zktest::contains(log, "Recorder::useSeed(): Error! cannot write recording '/dev/full' (No space "
-                                      "left on device); recording stopped."));
-    EXPECT_EQ(1, countHolding(zktest::readLines(folder + "/stderr.txt"), "cannot write recording '/dev/full'"));
+    EXPECT_TRUE(zktest::contains(log,
+                                 "Recorder::useSeed(): Error! cannot write recording '/dev/full' (No space "
+                                 "left on device); recording stopped."));
+    EXPECT_EQ(1,
+              countHolding(zktest::readLines(folder + "/stderr.txt"), "cannot write recording '/dev/full'"));
 }
 
 // A replay is run for its screen text: one whose screen file cannot be written fails.
@@ -401,7 +404,8 @@ TEST_P(GameBinaryStartProblem, MessageNamesTheRealCause) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(1, WEXITSTATUS(status));
     std::vector<std::string> err = zktest::readLines(folder + "/stderr.txt");
-    EXPECT_EQ(1, countHolding(err, "zelkor: the game could not start: " + c.reason + ". The log (zelkor.log) says more."));
+    EXPECT_EQ(1, countHolding(err, "zelkor: the game could not start: " + c.reason +
+                                       ". The log (zelkor.log) says more."));
     EXPECT_EQ(0, countHolding(err, NO_X_DISPLAY));
 }
 
@@ -412,11 +416,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ZELKOR_RECORD=no-folder/run.zkrec"},
                      "headless:true,\n",
                      "the recording (ZELKOR_RECORD) or replay (ZELKOR_REPLAY) could not be used"},
-        StartProblem{"NoTerminal", {}, "display_backend:terminal,\n",
+        StartProblem{"NoTerminal",
+                     {},
+                     "display_backend:terminal,\n",
                      "display_backend terminal needs a terminal on standard output"},
-        StartProblem{"HugeGrid", {}, "headless:true,\nwindow_horizontal_chars:100000,\nwindow_vertical_chars:100000,\n",
+        StartProblem{"HugeGrid",
+                     {},
+                     "headless:true,\nwindow_horizontal_chars:100000,\nwindow_vertical_chars:100000,\n",
                      "the character grid in the configuration is larger than 2048 x 2048"},
-        StartProblem{"LongestGrid", {}, "headless:true,\nwindow_horizontal_chars:2147483647,\nwindow_vertical_chars:1,\n",
+        StartProblem{"LongestGrid",
+                     {},
+                     "headless:true,\nwindow_horizontal_chars:2147483647,\nwindow_vertical_chars:1,\n",
                      "the character grid in the configuration is larger than 2048 x 2048"}),
     [](const ::testing::TestParamInfo<StartProblem> &info) { return std::string(info.param.name); });
 

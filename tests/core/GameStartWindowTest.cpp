@@ -48,8 +48,8 @@ class OwnXServer {
             close(fds[0]);
             if (!std::freopen("/dev/null", "w", stderr)) _exit(125);
             std::string fd_text = std::to_string(fds[1]);
-            execl(XVFB, XVFB, "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                  static_cast<char *>(nullptr));
+            execl(XVFB, XVFB, "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -74,11 +74,12 @@ class OwnXServer {
 
 // Runs the game once in folder on display; returns its wait status, or -1 when it did not end.
 int runGame(const std::string &folder, const std::string &display) {
-    std::vector<std::string> env_text = {"DISPLAY=" + display, "ZELKOR_CONFIG=window.txt", "ZELKOR_REPLAY=run.zkrec",
-                                         "ALSOFT_DRIVERS=null"};
+    std::vector<std::string> env_text = {"DISPLAY=" + display, "ZELKOR_CONFIG=window.txt",
+                                         "ZELKOR_REPLAY=run.zkrec", "ALSOFT_DRIVERS=null"};
     for (char **p = environ; *p; p++) {
         std::string entry = *p;
-        if (entry.rfind("ZELKOR_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ALSOFT_", 0) != 0)
+        if (entry.rfind("ZELKOR_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
+            entry.rfind("ALSOFT_", 0) != 0)
             env_text.push_back(entry);
     }
     std::vector<char *> env;

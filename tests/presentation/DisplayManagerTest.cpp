@@ -198,7 +198,8 @@ TEST_F(HeadlessDisplay, GridLargerThanTheLimitIsRefused) {
     struct Case {
         int columns, rows;
     };
-    const Case refused[] = {{2049, 24}, {80, 2049}, {46341, 46341}, {100000, 100000}, {2147483647, 2147483647}};
+    const Case refused[] = {
+        {2049, 24}, {80, 2049}, {46341, 46341}, {100000, 100000}, {2147483647, 2147483647}};
     for (const Case &c : refused) {
         zktest::useConfig("headless:true,\nwindow_horizontal_chars:" + std::to_string(c.columns) +
                           ",\nwindow_vertical_chars:" + std::to_string(c.rows) + ",\n");

@@ -344,8 +344,8 @@ std::string littleEndian(uint64_t value, int bytes) {
 
 // A WAV header and its samples: 16-bit mono at rate samples a second.
 std::string wavFile(uint32_t rate, uint32_t data_bytes) {
-    std::string fmt = littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(rate, 4) + littleEndian(rate * 2, 4) +
-                      littleEndian(2, 2) + littleEndian(16, 2);
+    std::string fmt = littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(rate, 4) +
+                      littleEndian(rate * 2, 4) + littleEndian(2, 2) + littleEndian(16, 2);
     std::string body = "WAVEfmt " + littleEndian(16, 4) + fmt + "data" + littleEndian(data_bytes, 4) +
                        std::string(data_bytes, '\0');
     return "RIFF" + littleEndian(body.size(), 4) + body;
@@ -365,16 +365,16 @@ std::string flacFile(uint64_t frames) {
 }
 
 std::string oggPage(int type, uint64_t granule, uint32_t sequence, const std::string &packet) {
-    return "OggS" + std::string(1, '\0') + std::string(1, static_cast<char>(type)) + littleEndian(granule, 8) +
-           littleEndian(1, 4) + littleEndian(sequence, 4) + littleEndian(0, 4) + std::string(1, '\1') +
-           std::string(1, static_cast<char>(packet.size())) + packet;
+    return "OggS" + std::string(1, '\0') + std::string(1, static_cast<char>(type)) +
+           littleEndian(granule, 8) + littleEndian(1, 4) + littleEndian(sequence, 4) + littleEndian(0, 4) +
+           std::string(1, '\1') + std::string(1, static_cast<char>(packet.size())) + packet;
 }
 
 // An Ogg Vorbis identification page, mono at 44100 Hz, and a last page whose sample position
 // declares frames samples.
 std::string oggFile(uint64_t frames) {
-    std::string ident = "\x01vorbis" + littleEndian(0, 4) + "\x01" + littleEndian(44100, 4) + std::string(12, '\0') +
-                        "\xb8\x01";
+    std::string ident = "\x01vorbis" + littleEndian(0, 4) + "\x01" + littleEndian(44100, 4) +
+                        std::string(12, '\0') + "\xb8\x01";
     return oggPage(2, 0, 0, ident) + oggPage(4, frames, 1, std::string(1, '\0'));
 }
 
@@ -396,9 +396,12 @@ TEST_F(ResourceManagerTest, SoundsDeclaringMoreThanTenMinutesAreRefusedInEveryFo
         const char *reason;
     };
     const Case cases[] = {
-        {"lying-flac.wav", flacFile(1500000000), "its header declares 34013 seconds; a sound is at most 600 seconds"},
-        {"lying.ogg", oggFile(44100ull * 700), "its header declares 700 seconds; a sound is at most 600 seconds"},
-        {"one-hertz.wav", wavFile(1, 2 * 601), "its header declares 601 seconds; a sound is at most 600 seconds"},
+        {"lying-flac.wav", flacFile(1500000000),
+         "its header declares 34013 seconds; a sound is at most 600 seconds"},
+        {"lying.ogg", oggFile(44100ull * 700),
+         "its header declares 700 seconds; a sound is at most 600 seconds"},
+        {"one-hertz.wav", wavFile(1, 2 * 601),
+         "its header declares 601 seconds; a sound is at most 600 seconds"},
         {"no-length.flac", flacFile(0), "its header declares no length"},
     };
     const long before = peakKilobytes();
