@@ -6,14 +6,22 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build build-asan run play-terminal test test-fast bench fuzz clean format
+.PHONY: all deps deps-play configure configure-play build build-asan run play-terminal test test-fast bench fuzz clean format
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh all
+
+# Playing needs fewer packages than testing; the tests and benchmarks are left out of a build whose
+# test packages are not installed.
+deps-play:
+	@bash scripts/install-deps.sh play
 
 configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure-play: deps-play
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
@@ -24,13 +32,13 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Only what the game needs: the engine and the game, not the tests and benchmarks.
-run: configure
+run: configure-play
 	cmake --build $(BUILD) -j $(JOBS) --target zelkor
 	./$(BUILD)/zelkor
 
 # The game in the current terminal: the usual configuration with the terminal backend put first
 # (the first value of a key wins).
-play-terminal: configure
+play-terminal: configure-play
 	cmake --build $(BUILD) -j $(JOBS) --target zelkor
 	{ echo 'display_backend:terminal,'; cat zk-config.txt; } > $(BUILD)/zk-config-terminal.txt
 	ZELKOR_CONFIG=$(BUILD)/zk-config-terminal.txt ./$(BUILD)/zelkor

@@ -1,12 +1,11 @@
 #include "Saucer.h"
 
 #include "EventView.h"
+#include "GameManager.h"
 #include "Hero.h"
 #include "LogManager.h"
 #include "ObjectList.h"
 #include "WorldManager.h"
-
-#include <cstdlib>  // std::rand
 
 Saucer::Saucer() {
     setSprite("enemy");
@@ -61,8 +60,9 @@ void Saucer::placeAtStart() {
     zk::WorldManager &world = zk::WorldManager::getInstance();
     int w = static_cast<int>(world.getBoundary().getHorizontal());
     int h = static_cast<int>(world.getBoundary().getVertical());
-    int r1 = std::rand();
-    int r2 = std::rand();
+    zk::Random &random = zk::GameManager::getInstance().getRandom();
+    int r1 = random.getInt();
+    int r2 = random.getInt();
     // A world too small for the usual spread still gets its saucers, just without the spread.
     if (w <= 0 || h <= 4)
         zk::LogManager::getInstance().writeLog("Saucer::placeAtStart(): Warning! boundary %dx%d too small.",

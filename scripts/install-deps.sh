@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Zelkor need. Does nothing when
-# they are all present already.
+# Installs the Debian packages Zelkor needs: "play" what building and playing the game needs (make run),
+# "all" (the default) that and what the tests and benchmarks need (make test). Does nothing when they
+# are all present already.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libsfml-dev libx11-dev
+# What building and playing the game needs.
+play_packages=(
+  cmake g++ make pkg-config ccache
+  libsfml-dev libx11-dev zlib1g-dev
+  fonts-dejavu-core
+)
+# What the tests, benchmarks and fuzz targets need besides: test frameworks, the peers measured
+# against (libtcod, ncurses), a virtual X server and the tools that drive windows and terminals.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   xvfb xauth xdotool x11-apps imagemagick
-  fonts-dejavu-core
   tmux
   python3-pil
-  libtcod-dev
-  ccache zlib1g-dev libncurses-dev
+  libtcod-dev libncurses-dev
 )
+
+case "${1:-all}" in
+  play) packages=("${play_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -60,8 +60,9 @@ void doShutDown(int sig) { pending_signal = sig; }
 
 bool stopPending() { return pending_signal != 0; }
 
+// Unseeded, the generator starts as seed 1 does, as the C library's does.
 GameManager::GameManager()
-    : game_over(false), frame_time(33), step_count(0), stop_signal(0), screen_file_failed(false) {
+    : game_over(false), frame_time(33), step_count(0), stop_signal(0), screen_file_failed(false), random(1) {
     setType("GameManager");
 }
 
@@ -179,14 +180,18 @@ int GameManager::startManagers() {
     return 0;
 }
 
-void GameManager::seedRandom() const {
+void GameManager::seedRandom() {
     Recorder &recorder = Recorder::getInstance();
     int seed = Config::getInstance().getRandomSeed();
     if (seed == 0) seed = static_cast<int>(std::time(nullptr));
     // A recording must name its seed, and an unseeded generator starts as seed 1 does.
     if (seed == -1 && recorder.isRecording()) seed = 1;
     seed = recorder.useSeed(seed);
-    if (seed != -1 || recorder.isReplaying()) std::srand(static_cast<unsigned>(seed));
+    if (seed != -1 || recorder.isReplaying()) {
+        // The C library's generator too, for games that still draw from std::rand.
+        std::srand(static_cast<unsigned>(seed));
+        random.seed(static_cast<std::uint64_t>(static_cast<unsigned>(seed)));
+    }
     LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
 }
 
@@ -285,8 +290,9 @@ void GameManager::run() {
         if (paced && timer.sleepTarget(now) <= 0 && timer.isLate(now, step_count)) {
             int late = timer.reportLate(now);
             if (late > 0) {
+                // A loaded machine is late often; that is worth a line only when looking for it.
                 log.writeLog(
-                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    1, "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
                     "last report: %d",
                     frame_time, static_cast<int>(game_clock.split() / 1000), late);
             }
@@ -309,6 +315,8 @@ bool GameManager::getGameOver() const { return game_over; }
 int GameManager::getFrameTime() const { return frame_time; }
 
 int GameManager::getStepCount() const { return step_count; }
+
+Random &GameManager::getRandom() { return random; }
 
 int GameManager::getStopSignal() const { return stop_signal; }
 

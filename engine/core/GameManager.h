@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Manager.h"
+#include "Random.h"
 
 #include <csignal>  // std::sig_atomic_t
 #include <string>
@@ -52,6 +53,10 @@ class GameManager : public Manager {
     // After a failed startUp, why, in words for the person starting the game ("the recording
     // (ZELKOR_RECORD) ... could not be used").
     const std::string &getStartProblem() const;
+    // The engine's own random generator (shake, particles, precipitation; games may draw from it
+    // too), seeded from random_seed at start-up: the same numbers on every platform, so a recording
+    // replays to the same screens anywhere.
+    Random &getRandom();
 
   private:
     GameManager();
@@ -60,7 +65,7 @@ class GameManager : public Manager {
 
     int startRecorderAndManagers();
     int startManagers();
-    void seedRandom() const;
+    void seedRandom();
     void pollNetwork(Clock &game_clock, const LoopTimer &timer) const;
     bool stopRequested();
 
@@ -70,6 +75,7 @@ class GameManager : public Manager {
     int stop_signal;
     std::string start_problem;
     bool screen_file_failed;
+    Random random;
 };
 
 }  // namespace zk

@@ -37,9 +37,12 @@ void Manager::shutDown() {
 
 int Manager::registerInterest(Object *p_o, std::string event_type) {
     if (!isValid(event_type)) {
-        LogManager::getInstance().writeLog(
-            "Manager(%s)::registerInterest(): Event '%s' not valid for this Manager", type.c_str(),
-            event_type.c_str());
+        // Collisions and leaving the world reach their objects with no registration, so asking for
+        // them is harmless and only worth a line at a finer level; any other refusal is a mistake.
+        bool automatic = event_type == COLLISION_EVENT || event_type == OUT_EVENT;
+        LogManager::getInstance().writeLog(automatic ? 2 : 0,
+                                           "Manager(%s)::registerInterest(): Event '%s' not valid for this Manager",
+                                           type.c_str(), event_type.c_str());
         return -1;
     }
     for (int i = 0; i < event_list_count; i++) {

@@ -3,6 +3,7 @@
 
 #include "DisplayManager.h"
 #include "Firework.h"
+#include "GameManager.h"
 #include "LogManager.h"
 #include "Particle.h"
 #include "Precipitation.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>  // std::clamp
 #include <climits>    // INT_MAX, INT_MIN
-#include <cstdlib>    // std::rand, RAND_MAX
 #include <new>        // std::nothrow
 #include <vector>
 
@@ -18,11 +18,14 @@ namespace zk {
 
 namespace {
 
+// A number from the engine's generator, 0 to Random::MAX_INT.
+int randomNumber() { return GameManager::getInstance().getRandom().getInt(); }
+
 // The generator's largest value, the divisor that turns its draws into fractions.
-const float RANDOM_MAX = static_cast<float>(RAND_MAX);
+const float RANDOM_MAX = static_cast<float>(Random::MAX_INT);
 
 // A random fraction in [0, 1].
-float randomFraction() { return static_cast<float>(std::rand()) / RANDOM_MAX; }
+float randomFraction() { return static_cast<float>(randomNumber()) / RANDOM_MAX; }
 
 // A value between -spread/2 and +spread/2.
 float randomOffset(float spread) { return randomFraction() * spread - spread / 2; }
@@ -42,7 +45,7 @@ long long particleCount(int count, int count_spread) {
     long long total = count;
     if (count_spread != 0) {
         long long spread = count_spread < 0 ? -static_cast<long long>(count_spread) : count_spread;
-        total += std::rand() % spread - spread / 2;
+        total += randomNumber() % spread - spread / 2;
     }
     return total;
 }
@@ -67,10 +70,10 @@ Vector particleDirection(Vector direction, float direction_spread) {
     Vector d = direction;
     if (!direction) {
         // Two draws per component, in a fixed order.
-        int rx1 = std::rand();
-        int rx2 = std::rand();
-        int ry1 = std::rand();
-        int ry2 = std::rand();
+        int rx1 = randomNumber();
+        int rx2 = randomNumber();
+        int ry1 = randomNumber();
+        int ry2 = randomNumber();
         d.setXY(static_cast<float>(rx1 - rx2) / RANDOM_MAX, static_cast<float>(ry1 - ry2) / RANDOM_MAX);
     } else if (direction_spread != 0) {
         float dx = randomOffset(direction_spread);
@@ -101,12 +104,12 @@ int addParticles(int count, int count_spread, Vector position, float position_sp
         // Opacity wraps around in 8 bits rather than saturating.
         if (opacity_spread != 0) {
             p_opacity =
-                static_cast<unsigned char>(opacity + std::rand() % opacity_spread - opacity_spread / 2);
+                static_cast<unsigned char>(opacity + randomNumber() % opacity_spread - opacity_spread / 2);
         }
-        if (age_spread != 0) p_age += static_cast<long long>(std::rand() % age_spread) - age_spread / 2;
+        if (age_spread != 0) p_age += static_cast<long long>(randomNumber() % age_spread) - age_spread / 2;
         if (size_spread != 0) p_size += randomOffset(size_spread);
         if (color_spread != 0) {
-            int o = std::rand() % color_spread - color_spread / 2;
+            int o = randomNumber() % color_spread - color_spread / 2;
             p_r = shiftedComponent(r, o);
             p_g = shiftedComponent(g, o);
             p_b = shiftedComponent(b, o);
@@ -257,14 +260,14 @@ int addParticles(int kind, int direction, float density, Color color) {
     for (int i = 0; i < count; i++) {
         float size, speed;
         if (kind == FLAKES) {
-            size = static_cast<float>(std::rand() % 20) / 10 + 3;
+            size = static_cast<float>(randomNumber() % 20) / 10 + 3;
             speed = 0.25f;
         } else if (kind == STREAKS) {
             size = 3;
             speed = 0.75f;
         } else {
             // Slower stars are also smaller.
-            float c = static_cast<float>(std::rand() % 10 + 4);
+            float c = static_cast<float>(randomNumber() % 10 + 4);
             size = 20 / c;
             speed = 1 / c;
         }

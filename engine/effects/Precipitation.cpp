@@ -2,20 +2,20 @@
 
 #include "DisplayManager.h"
 #include "EventStep.h"
+#include "GameManager.h"
 #include "LogManager.h"
 #include "WorldManager.h"
 
-#include <cmath>    // std::fabs
-#include <cstdlib>  // std::rand
+#include <cmath>  // std::fabs
 
 namespace zk {
 
 namespace {
 
-// rand() mod n, or 0 when n leaves nothing to choose from (a zero-sized world or cell).
+// A random number mod n, or 0 when n leaves nothing to choose from (a zero-sized world or cell).
 int randomBelow(int n) {
     if (n <= 0) return 0;
-    return std::rand() % n;
+    return GameManager::getInstance().getRandom().getInt() % n;
 }
 
 // A float extent as a whole number of cells, 0 when it is not a usable positive size.
@@ -75,11 +75,11 @@ void Precipitation::jitterVelocity() {
     float m = reference_velocity.getMagnitude();
     Vector old_v = getVelocity();
     // Four draws in a fixed order: y first, then x.
-    int ra = std::rand() % 100;
-    int rb = std::rand() % 100;
+    int ra = GameManager::getInstance().getRandom().getInt() % 100;
+    int rb = GameManager::getInstance().getRandom().getInt() % 100;
     float new_y = old_v.getY() + ra / 1000.0f - rb / 1000.0f;
-    int rc = std::rand() % 100;
-    int rd = std::rand() % 100;
+    int rc = GameManager::getInstance().getRandom().getInt() % 100;
+    int rd = GameManager::getInstance().getRandom().getInt() % 100;
     float new_x = old_v.getX() + rc / 1000.0f - rd / 1000.0f;
     if (m > 0) {
         if (std::fabs(new_x - reference_velocity.getX()) / m > 0.25f) new_x = old_v.getX();

@@ -91,7 +91,7 @@ PathFind::PathFind(Object *p_o, Vector start_pos, Vector end_pos)
     }
     // The grid's nodes are made block by block as the search reaches them, not here: a vast world
     // costs a search nothing until it is searched.
-    log.writeLog("PathFind::PathFind(): allocated [y, x]: %d, %d", rows, columns);
+    log.writeLog(10, "PathFind::PathFind(): allocated [y, x]: %d, %d", rows, columns);
     grid.setUp(p_object, end, columns, rows);
     p_world = &WorldManager::getInstance();
     p_scene_graph = &p_world->getSceneGraph();

@@ -1,20 +1,11 @@
 #pragma once
 
-#include "Color.h"
+#include "Console.h"
 
 #include <string>
 #include <vector>
 
 namespace zk {
-
-// One character cell as a frame shows it.
-struct Cell {
-    char32_t ch = U' ';
-    Rgb fg = {255, 255, 255};
-    Rgb bg = {0, 0, 0};
-    bool operator==(const Cell &other) const { return ch == other.ch && fg == other.fg && bg == other.bg; }
-    bool operator!=(const Cell &other) const { return !(*this == other); }
-};
 
 // The character cells of one frame, row by row: what the display shows, whatever draws it (a
 // window, a terminal or nothing at all).

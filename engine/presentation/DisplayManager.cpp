@@ -3,6 +3,7 @@
 #include "CellShader.h"
 #include "Config.h"
 #include "FontLookup.h"
+#include "GameManager.h"
 #include "Frame.h"
 #include "LogManager.h"
 #include "TerminalDisplay.h"
@@ -16,7 +17,7 @@
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
 #include <cstdio>     // std::fopen, std::fwrite
-#include <cstdlib>    // std::rand, std::getenv
+#include <cstdlib>    // std::getenv
 #include <locale>
 #include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO
 #include <utility>   // std::swap
@@ -236,7 +237,11 @@ int DisplayManager::startUp() {
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
+    // Where the system cannot sync (a virtual X server), SFML says so on standard error; the loop
+    // paces the frames either way, so the line is kept off the player's terminal.
+    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
     p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
 
     if (loadFont(config.getFontFile()) != 0) {
         start_problem = "the font '" + config.getFontFile() +
@@ -868,6 +873,21 @@ int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color,
     return frame.draw(world_pos, color, transparent);
 }
 
+int DisplayManager::drawConsole(const Console &console, Vector world_pos) {
+    if (!isStarted()) {
+        LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+        return -1;
+    }
+    for (int y = 0; y < console.getHeight(); y++) {
+        for (int x = 0; x < console.getWidth(); x++) {
+            const Cell &cell = console.at(x, y);
+            if (console.hasKeyColor() && cell.bg == console.getKeyColor()) continue;
+            drawCh(world_pos + Vector(static_cast<float>(x), static_cast<float>(y)), cell.ch, cell.fg, cell.bg);
+        }
+    }
+    return 0;
+}
+
 Cell *DisplayManager::drawingCellAt(Vector world_pos) { return drawingCellAtView(worldToView(world_pos)); }
 
 Cell *DisplayManager::drawingCellAtView(Vector view_pos) {
@@ -931,8 +951,9 @@ int DisplayManager::swapBuffers() {
             // overflowing.
             long long span_x = static_cast<long long>(shake_scale_x) + 1;
             long long span_y = static_cast<long long>(shake_scale_y) + 1;
-            long long r_x = std::rand();
-            long long r_y = std::rand();
+            Random &random = GameManager::getInstance().getRandom();
+            long long r_x = random.getInt();
+            long long r_y = random.getInt();
             shake_x = static_cast<int>(span_x - 2 * (r_x % span_x));
             shake_y = static_cast<int>(span_y - 2 * (r_y % span_y));
             shake_duration = std::max(0, shake_duration - 1);

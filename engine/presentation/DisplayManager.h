@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellGrid.h"
+#include "Console.h"
 #include "Color.h"
 #include "FileStream.h"
 #include "GlyphLayout.h"
@@ -89,6 +90,10 @@ class DisplayManager : public Manager {
     // returns.
     int drawFrame(Vector world_pos, const Frame &frame, Color color, char32_t transparent);
     int drawFrame(Vector world_pos, const Frame &frame, Color color, int transparent);
+    // Draws every cell of console, its top-left cell at world_pos, into the frame in drawing order
+    // like any other drawing (what is drawn later covers it); cells whose background is the console's
+    // key colour are left out. Returns 0, or -1 when not started.
+    int drawConsole(const Console &console, Vector world_pos);
 
     // Draws a filled convex polygon, its corners given in window pixels in order around it, in
     // colour (alpha blended), in drawing order with the characters. Returns 0, or -1 when there is no

@@ -90,7 +90,7 @@ bool WorldManager::isValid(std::string event_type) const {
         return false;
     }
     if (event_type == OUT_EVENT || event_type == COLLISION_EVENT) {
-        log.writeLog("WorldManager::isValid(): Event %s handled automatically.", event_type.c_str());
+        log.writeLog(2, "WorldManager::isValid(): Event %s handled automatically.", event_type.c_str());
         return false;
     }
     return true;

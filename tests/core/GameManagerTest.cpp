@@ -401,7 +401,8 @@ TEST_F(GameManagerTest, RunSendsOneStepEventPerStepUntilGameOver) {
 }
 
 TEST_F(GameManagerTest, LateStepsAreReportedButNotTheFirst) {
-    start("frame_time:20,\n");
+    // Reported at level 1: a loaded machine would fill a player's log with them.
+    start("frame_time:20,\n", 1);
     TickLog ticks;
     new Ticker(ticks, 5, {0, 1, 2}, 40);
     runAndStop();

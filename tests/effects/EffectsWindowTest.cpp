@@ -16,7 +16,7 @@
 
 #include <chrono>
 #include <cmath>       // std::sqrt
-#include <cstdlib>     // std::system, std::srand
+#include <cstdlib>     // std::system
 #include <filesystem>  // std::filesystem::create_directories
 #include <functional>
 #include <string>
@@ -96,6 +96,7 @@ const float ORIGIN_X = 40 * CELL_W;
 const float ORIGIN_Y = 12 * CELL_H;
 
 TEST_F(EffectsWindowTest, PuffRisesAsAGreyCloud) {
+    zk::GameManager::getInstance().getRandom().seed(12);
     ASSERT_EQ(0, zk::addParticles(zk::PUFF, zk::Vector(40, 12), 2.0f));
     run(12);
     sf::Image image = screenshot();
@@ -143,7 +144,7 @@ TEST_F(EffectsWindowTest, RingSpreadsAsARingWithAnEmptyMiddle) {
 }
 
 TEST_F(EffectsWindowTest, RocketFlyUpLeavingTrails) {
-    std::srand(99);
+    zk::GameManager::getInstance().getRandom().seed(99);
     ASSERT_EQ(0, zk::addParticles(zk::ROCKET, zk::Vector(40, 20), 2.0f));
     run(15);
     sf::Image image = screenshot();

@@ -1,10 +1,10 @@
 #include "EffectsFixture.h"
 #include "EventOut.h"
 #include "Firework.h"
+#include "GameManager.h"
 #include "Particle.h"
 
 #include <cmath>    // std::fabs
-#include <cstdlib>  // std::srand
 #include <set>
 
 namespace {
@@ -130,7 +130,7 @@ TEST_F(ParticleTest, GeneralFormWithoutSpreadsMakesExactlyWhatItIsGiven) {
 }
 
 TEST_F(ParticleTest, EverySpreadStaysWithinHalfItsWidthAndVaries) {
-    std::srand(7);
+    zk::GameManager::getInstance().getRandom().seed(7);
     ASSERT_EQ(0, zk::addParticles(300, 0, zk::Vector(40, 12), 4, zk::Vector(1, 0), 0.5f, 5, 2, 1, 0.4f, 20,
                                   10, 100, 40, 100, 100, 100, 50, 0));
     std::vector<zk::Particle *> made = all<zk::Particle>("Particle");
@@ -166,7 +166,7 @@ TEST_F(ParticleTest, EverySpreadStaysWithinHalfItsWidthAndVaries) {
 }
 
 TEST_F(ParticleTest, OpacityWrapsPastTheTopToSmallValues) {
-    std::srand(11);
+    zk::GameManager::getInstance().getRandom().seed(11);
     ASSERT_EQ(0, zk::addParticles(200, 0, zk::Vector(40, 12), 0, zk::Vector(1, 0), 0, 2, 0, 0.1f, 0, 10, 0,
                                   250, 20, 9, 9, 9, 0, 0));
     int wrapped = 0;
@@ -180,7 +180,7 @@ TEST_F(ParticleTest, OpacityWrapsPastTheTopToSmallValues) {
 }
 
 TEST_F(ParticleTest, ZeroColourComponentsStayZeroUnderColourSpread) {
-    std::srand(3);
+    zk::GameManager::getInstance().getRandom().seed(3);
     ASSERT_EQ(0, zk::addParticles(100, 0, zk::Vector(40, 12), 0, zk::Vector(1, 0), 0, 2, 0, 0.1f, 0, 10, 0,
                                   255, 0, 0, 250, 10, 100, 0));
     std::set<int> greens;
@@ -197,7 +197,7 @@ TEST_F(ParticleTest, ZeroColourComponentsStayZeroUnderColourSpread) {
 }
 
 TEST_F(ParticleTest, RandomDirectionKeepsTheSpeed) {
-    std::srand(5);
+    zk::GameManager::getInstance().getRandom().seed(5);
     ASSERT_EQ(0, plain(50, zk::Vector(40, 12), zk::Vector(0, 0), 2, 0.5f, 10, 255, 1, 1, 1));
     std::set<float> xs;
     for (zk::Particle *p : all<zk::Particle>("Particle")) {
@@ -208,7 +208,7 @@ TEST_F(ParticleTest, RandomDirectionKeepsTheSpeed) {
 }
 
 TEST_F(ParticleTest, CountSpreadVariesTheNumberByUpToHalfEitherWay) {
-    std::srand(9);
+    zk::GameManager::getInstance().getRandom().seed(9);
     std::set<int> counts;
     for (int i = 0; i < 40; i++) {
         int before = countOf("Particle");
@@ -255,7 +255,7 @@ class PresetTest : public EffectsTest, public ::testing::WithParamInterface<Pres
 
 TEST_P(PresetTest, MakesItsTableOfParticles) {
     const PresetCase &c = GetParam();
-    std::srand(21);
+    zk::GameManager::getInstance().getRandom().seed(21);
     ASSERT_EQ(0, zk::addParticles(c.effect, zk::Vector(40, 12), 1.0f, zk::CUSTOM));
     std::vector<zk::Particle *> made = all<zk::Particle>(c.type);
     int n = static_cast<int>(made.size());
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PresetCase> &info) { return info.param.name; });
 
 TEST_F(ParticleTest, PuffIsGreyRisingAndScales) {
-    std::srand(4);
+    zk::GameManager::getInstance().getRandom().seed(4);
     ASSERT_EQ(0, zk::addParticles(zk::PUFF, zk::Vector(40, 12), 2.0f, zk::CUSTOM));
     std::vector<zk::Particle *> made = all<zk::Particle>("Particle");
     EXPECT_EQ(40u, made.size());

@@ -1,9 +1,9 @@
 #include "EffectsFixture.h"
+#include "GameManager.h"
 #include "Particle.h"
 #include "Precipitation.h"
 
 #include <cmath>    // std::fabs
-#include <cstdlib>  // std::srand
 #include <set>
 
 namespace {
@@ -27,7 +27,7 @@ class PrecipitationKindTest : public EffectsTest, public ::testing::WithParamInt
 
 TEST_P(PrecipitationKindTest, FillsTheWorldFromItsTable) {
     const KindCase &c = GetParam();
-    std::srand(17);
+    zk::GameManager::getInstance().getRandom().seed(17);
     ASSERT_EQ(0, zk::addParticles(c.kind, zk::DIR_DOWN, 1.0f, zk::CUSTOM));
     std::vector<zk::Precipitation *> made = all<zk::Precipitation>("Precipitation");
     ASSERT_EQ(static_cast<size_t>(c.count), made.size());
@@ -122,7 +122,7 @@ class ReentryTest : public EffectsTest, public ::testing::WithParamInterface<Ree
 
 TEST_P(ReentryTest, ComesBackJustBeyondTheOppositeEdge) {
     const ReentryCase &c = GetParam();
-    std::srand(23);
+    zk::GameManager::getInstance().getRandom().seed(23);
     zk::Precipitation *p = new zk::Precipitation(3, c.direction, 128, 255, 255, 255);
     std::set<float> across;
     for (int i = 0; i < 50; i++) {
@@ -165,7 +165,7 @@ TEST_F(PrecipitationTest, NeverAges) {
 }
 
 TEST_F(PrecipitationTest, WobbleKeepsEachComponentWithinAQuarterOfTheFirstSpeed) {
-    std::srand(31);
+    zk::GameManager::getInstance().getRandom().seed(31);
     zk::Precipitation *p = new zk::Precipitation(3, zk::DIR_DOWN, 128, 255, 255, 255);
     p->setPosition(zk::Vector(40, 0));
     p->setVelocity(zk::Vector(0, 0.25f));

@@ -291,8 +291,9 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("** Game engine stopped **", log.back());
     EXPECT_TRUE(zktest::contains(log, "ResourceManager::loadSprite(): Sprite 'gameover' loaded."));
-    // The clicked arrow asked for collision events, which the world refuses with its log line.
-    EXPECT_TRUE(zktest::contains(log, "WorldManager::isValid(): Event zk-collision handled automatically."));
+    // The clicked arrow asked for collision events, which the world refuses with a line at a finer
+    // level than the default: a player's log is not filled with one line per arrow.
+    EXPECT_FALSE(zktest::contains(log, "WorldManager::isValid(): Event zk-collision handled automatically."));
 }
 
 // A session played in the window and recorded replays headless to the very screen the window

@@ -87,6 +87,8 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     ASSERT_FALSE(chase.empty()) << output;
     const std::string framed = zkpkg::buildExample("framed", output);
     ASSERT_FALSE(framed.empty()) << output;
+    const std::string rogue = zkpkg::buildExample("rogue", output);
+    ASSERT_FALSE(rogue.empty()) << output;
     const std::string config = fs::absolute("headless.txt").string();
     zktest::writeFile(config, "headless:true,\nframe_time:10,\n");
 
@@ -95,9 +97,11 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     struct Endless {
         const std::string &program;
         std::string name;
-        std::string sprite;
+        std::string loaded;  // a log line that says the example found its files
     };
-    for (const Endless &e : {Endless{ship, "ship", "ship"}, Endless{framed, "framed", "tree"}}) {
+    for (const Endless &e : {Endless{ship, "ship", "ResourceManager::loadSprite(): Sprite 'ship' loaded."},
+                             Endless{framed, "framed", "ResourceManager::loadSprite(): Sprite 'tree' loaded."},
+                             Endless{rogue, "rogue", "Rogue: title picture loaded."}}) {
         const std::string folder = zktest::sourcePath("examples/" + e.name);
         const std::string log = fs::absolute(e.name + ".log").string();
         zkpkg::Program program(e.program, folder, config, log);
@@ -110,9 +114,7 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
         ASSERT_TRUE(WIFEXITED(status)) << e.name << " status " << status;
         EXPECT_EQ(0, WEXITSTATUS(status)) << e.name;
         std::vector<std::string> lines = zktest::logMessages(log);
-        EXPECT_TRUE(
-            zktest::contains(lines, "ResourceManager::loadSprite(): Sprite '" + e.sprite + "' loaded."))
-            << output;
+        EXPECT_TRUE(zktest::contains(lines, e.loaded)) << e.name << "\n" << output;
         ASSERT_FALSE(lines.empty()) << e.name;
         EXPECT_EQ("** Game engine stopped **", lines.back()) << e.name;
     }

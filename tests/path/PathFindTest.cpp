@@ -225,6 +225,7 @@ TEST_F(PathFindTest, NullObjectAndVastWorld) {
     }
     // Nodes are made only where the search goes, so a vast world costs a short search next to nothing.
     world().setBoundary(zk::Box(zk::Vector(0, 0), 1e6f, 1e6f));
+    zk::LogManager::getInstance().setLogLevel(10);
     Traveller *p_t = new Traveller;
     zk::PathFind search(p_t, p_t->getPosition(), zk::Vector(3, 3));
     EXPECT_TRUE(wasLogged("PathFind::PathFind(): allocated [y, x]: 1000000, 1000000"));
@@ -235,8 +236,13 @@ TEST_F(PathFindTest, NullObjectAndVastWorld) {
     EXPECT_LT(search.getNodeMemory(), 64u * 1024);
 }
 
-TEST_F(PathFindTest, EverySearchLogsItsGridSize) {
+TEST_F(PathFindTest, EverySearchLogsItsGridSizeAtAFineLevel) {
     Traveller *p_t = new Traveller;
+    {
+        zk::PathFind quiet(p_t, p_t->getPosition(), zk::Vector(3, 3));
+        EXPECT_FALSE(wasLogged("PathFind::PathFind(): allocated [y, x]: 10, 20"));
+    }
+    zk::LogManager::getInstance().setLogLevel(10);
     zk::PathFind search(p_t, p_t->getPosition(), zk::Vector(3, 3));
     EXPECT_TRUE(wasLogged("PathFind::PathFind(): allocated [y, x]: 10, 20"));
 }

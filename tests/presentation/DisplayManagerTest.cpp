@@ -1,6 +1,7 @@
 #include "DisplayManager.h"
 
 #include "Config.h"
+#include "GameManager.h"
 #include "LogManager.h"
 #include "TestSupport.h"
 
@@ -150,12 +151,13 @@ TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
 TEST_F(HeadlessDisplay, ShakeDrawsTheSameRandomNumbersHeadless) {
     ASSERT_EQ(0, display.startUp());
     ASSERT_EQ(0, display.shake(3, 3, 2));
-    std::srand(99);
+    zk::Random &random = zk::GameManager::getInstance().getRandom();
+    random.seed(99);
     for (int i = 0; i < 3; i++) EXPECT_EQ(-1, display.swapBuffers());
-    int next = std::rand();
-    std::srand(99);
-    for (int i = 0; i < 4; i++) std::rand();
-    EXPECT_EQ(std::rand(), next) << "two frames of shake, two numbers each; none once it is over";
+    int next = random.getInt();
+    random.seed(99);
+    for (int i = 0; i < 4; i++) random.getInt();
+    EXPECT_EQ(random.getInt(), next) << "two frames of shake, two numbers each; none once it is over";
 }
 
 TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
@@ -308,4 +310,26 @@ TEST_F(HeadlessDisplay, StringsAreUtf8AndCellsKeepTheirOwnBackground) {
     EXPECT_EQ(blue, screen.at(1, 2).bg);
     EXPECT_EQ(U'z', screen.at(2, 2).ch);
     EXPECT_EQ(black, screen.at(2, 2).bg);
+}
+
+TEST_F(HeadlessDisplay, ConsolesAreDrawnInDrawingOrderWithTheirKeyCellsLeftOut) {
+    ASSERT_EQ(0, display.startUp());
+    zk::Console panel(4, 2);
+    panel.fill(0, 0, 4, 2, U'.', {200, 200, 200}, {0, 0, 80});
+    panel.drawFrame(0, 0, 4, 2, "", {255, 255, 0});
+    panel.put(2, 1, U'x', {1, 1, 1}, {255, 0, 255});
+    panel.setKeyColor({255, 0, 255});
+    display.drawCh(zk::Vector(12, 3), 'u', zk::RED);  // under the panel's transparent cell
+    display.drawCh(zk::Vector(11, 2), 'v', zk::RED);  // covered by the panel
+    ASSERT_EQ(0, display.drawConsole(panel, zk::Vector(10, 2)));
+    display.drawCh(zk::Vector(13, 3), 'w', zk::GREEN);  // drawn later: covers the panel
+    display.drawConsole(panel, zk::Vector(78, 23));     // clipped at the screen's corner
+    display.swapBuffers();
+    const zk::CellGrid &screen = display.getScreen();
+    EXPECT_EQ("\u250c\u2500\u2500\u2510", screen.rowText(2).substr(10 * 1, 12));
+    EXPECT_EQ("\u2514\u2500uw", screen.rowText(3).substr(10, 8));
+    EXPECT_EQ((zk::Rgb{0, 0, 80}), screen.at(11, 2).bg);
+    EXPECT_EQ((zk::Rgb{0, 0, 0}), screen.at(12, 3).bg);
+    EXPECT_EQ(U'\u250c', screen.at(78, 23).ch);
+    EXPECT_EQ(U'\u2500', screen.at(79, 23).ch);
 }

@@ -1,10 +1,10 @@
 #include "WindowFixture.h"
 
+#include "GameManager.h"
 #include "GlyphLayout.h"
 #include "Shape.h"
 #include "WorldManager.h"
 
-#include <cstdlib>  // std::rand, std::srand
 
 #include <locale>
 #include <random>
@@ -308,10 +308,10 @@ TEST_F(DisplayWindow, ShakeMovesCharactersButNotRectangles) {
         EXPECT_EQ(under, image.getPixel(26, 95)) << frame;
     }
 
-    // A larger amplitude moves by one of s + 1, s - 1, ..., 1 - s, chosen by rand.
-    std::srand(77);
-    int r_x = std::rand() % 5, r_y = std::rand() % 5;
-    std::srand(77);
+    // A larger amplitude moves by one of s + 1, s - 1, ..., 1 - s, chosen by the engine's generator.
+    zk::Random expected(77);
+    int r_x = expected.getInt() % 5, r_y = expected.getInt() % 5;
+    zk::GameManager::getInstance().getRandom().seed(77);
     display().shake(4, 4, 1);
     newFrame();
     sf::IntRect moved = boundsOf(drawScene(), reddish);

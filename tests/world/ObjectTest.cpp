@@ -203,6 +203,7 @@ TEST_F(ObjectTest, RegistrationIsCappedAndRoutedToTheDeliveringManager) {
 }
 
 TEST_F(ObjectTest, CollisionAndOutEventsCannotBeRegistered) {
+    zk::LogManager::getInstance().setLogLevel(2);
     zk::Object *o = new zk::Object;
     EXPECT_EQ(-1, o->registerInterest(zk::COLLISION_EVENT));
     EXPECT_EQ(-1, o->registerInterest(zk::OUT_EVENT));

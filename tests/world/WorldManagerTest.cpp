@@ -96,6 +96,8 @@ TEST_F(WorldManagerTest, EventTypesDeliveredElsewhereAreInvalid) {
         {zk::VIEW_EVENT, true, ""},
         {"enemy-died", true, ""},
     };
+    // The automatic ones are said at level 2: games ask for them without harm.
+    zk::LogManager::getInstance().setLogLevel(2);
     for (const Case &c : cases) {
         EXPECT_EQ(c.valid, world().isValid(c.type)) << c.type;
         if (!c.message.empty()) {
