@@ -1,6 +1,8 @@
 #include "Arrow.h"
 
 #include "Explosion.h"
+#include "ObjectList.h"
+#include "ObjectListIterator.h"
 #include "WorldManager.h"
 
 Arrow::Arrow(zk::Vector origin) {
@@ -11,6 +13,16 @@ Arrow::Arrow(zk::Vector origin) {
     registerInterest(zk::COLLISION_EVENT);
     setPosition(origin + zk::Vector(3, 0));
     setSpeed(1);
+    // Made inside a wall (the hero shooting while pressed against one), the arrow hits that wall at
+    // once: a move would never report a wall it is already in.
+    zk::ObjectList in_way = zk::WorldManager::getInstance().getCollisions(this, getPosition());
+    zk::ObjectListIterator li(&in_way);
+    for (li.first(); !li.isDone(); li.next()) {
+        if (li.currentObject()->getType() != "Wall") continue;
+        new Explosion(getPosition(), "explode");
+        zk::WorldManager::getInstance().markForDelete(this);
+        break;
+    }
 }
 
 int Arrow::eventHandler(const zk::Event *p_event) {

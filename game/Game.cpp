@@ -15,6 +15,7 @@ void loadGameResources() {
     rm.loadSprite("sprites/spell.txt", "spell");
     rm.loadSprite("sprites/end-objective.txt", "end");
     rm.loadSprite("sprites/gameover.txt", "gameover");
+    rm.loadSprite("sprites/youwin.txt", "youwin");
     rm.loadSound("sounds/fire.wav", "fire");
     rm.loadSound("sounds/explode.wav", "explode");
     rm.loadSound("sounds/nuke.wav", "nuke");

@@ -1,20 +1,30 @@
 #include "GameOver.h"
 
+#include "GameManager.h"
 #include "GameStart.h"
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
+#include "Particle.h"
 #include "ResourceManager.h"
 #include "Sound.h"
 #include "Sprite.h"
 #include "WorldManager.h"
 
-GameOver::GameOver() {
+namespace {
+// Steps between two fireworks of a won game.
+const int FIREWORK_EVERY = 8;
+}  // namespace
+
+GameOver::GameOver(bool won) : lifetime(0), won(won) {
     setType("GameOver");
-    lifetime = 0;
-    if (setSprite("gameover") == 0 && getAnimation().getSprite())
+    if (setSprite(won ? "youwin" : "gameover") == 0 && getAnimation().getSprite())
         lifetime = getAnimation().getSprite()->getFrameCount();
     setLocation(zk::CENTER_CENTER);
     registerInterest(zk::STEP_EVENT);
+    if (won) {
+        launchFirework();
+        return;
+    }
     zk::Sound *p_sound = zk::ResourceManager::getInstance().getSound("game over");
     if (p_sound) p_sound->play();
 }
@@ -39,7 +49,18 @@ int GameOver::eventHandler(const zk::Event *p_event) {
     return 0;
 }
 
+void GameOver::launchFirework() {
+    // Rockets from the bottom of the screen, below the picture, wherever the view stands.
+    zk::WorldManager &world = zk::WorldManager::getInstance();
+    zk::Box view = world.getView();
+    zk::Random &random = zk::GameManager::getInstance().getRandom();
+    float x = view.getCorner().getX() + static_cast<float>(random.getInt(5, 75)) * view.getHorizontal() / 80;
+    float y = view.getCorner().getY() + view.getVertical() - 3;
+    zk::addParticles(zk::ROCKET, zk::Vector(x, y), 1.5f);
+}
+
 void GameOver::handleStep() {
+    if (won && lifetime % FIREWORK_EVERY == 0) launchFirework();
     lifetime--;
     if (lifetime <= 0) zk::WorldManager::getInstance().markForDelete(this);
 }
@@ -47,3 +68,5 @@ void GameOver::handleStep() {
 int GameOver::draw() { return drawPicture(); }
 
 int GameOver::getLifetime() const { return lifetime; }
+
+bool GameOver::isWon() const { return won; }

@@ -21,6 +21,6 @@ void GameoverTrigger::handleCollision(const zk::EventCollision *p_collision_even
     if (!p_hero || p_hero->getType() != "Hero") return;
     // The game is won: the hero stays on the objective but no longer walks or fights.
     if (Hero *p_h = dynamic_cast<Hero *>(p_hero)) p_h->finish();
-    new GameOver();
+    new GameOver(true);
     zk::WorldManager::getInstance().markForDelete(this);
 }

@@ -7,12 +7,43 @@
 #include "Reticle.h"
 #include "Sound.h"
 #include "Spell.h"
+#include "Sprite.h"
 #include "Sword.h"
 #include "WorldManager.h"
+
+#include <algorithm>  // std::min, std::max
+#include <string>
+
+namespace {
+
+// The box of what a sprite shows: its columns and rows that hold a character other than the
+// transparent one in some frame, centred as the sprite is drawn. The hero's sprite has a
+// transparent column on each side, which must not keep it out of corridors its figure fits.
+zk::Box visibleBox(const zk::Sprite &sprite, zk::Box whole) {
+    int width = sprite.getWidth(), height = sprite.getHeight();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int f = 0; f < sprite.getFrameCount(); f++) {
+        const std::u32string codes = sprite.getFrame(f).getCodes();
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                size_t i = static_cast<size_t>(y * width + x);
+                if (i >= codes.size() || (sprite.getTransparency() && codes[i] == sprite.getTransparency())) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) return whole;
+    zk::Vector corner = whole.getCorner() + zk::Vector(static_cast<float>(left), static_cast<float>(top));
+    return zk::Box(corner, static_cast<float>(right - left + 1), static_cast<float>(bottom - top + 1));
+}
+
+}  // namespace
 
 Hero::Hero() {
     health = 3;
     setSprite("hero");
+    if (const zk::Sprite *p_sprite = getAnimation().getSprite()) setBox(visibleBox(*p_sprite, getBox()));
     registerInterest(zk::KEYBOARD_EVENT);
     registerInterest(zk::MOUSE_EVENT);
     registerInterest(zk::STEP_EVENT);
@@ -98,9 +129,16 @@ void Hero::moveBy(zk::Vector delta) {
     move_timer = move_cooldown;
     zk::WorldManager &world = zk::WorldManager::getInstance();
     zk::Vector new_pos = getPosition() + delta;
+    // The whole figure stays on the world's cells (a character at y covers y - 0.5 to y + 0.5, so the
+    // cells of a world from 0 to 40 are 0 to 39): a hero half out of it would not be drawn.
     zk::Box boundary = world.getBoundary();
-    if (new_pos.getY() > 0 && new_pos.getY() < boundary.getVertical() && new_pos.getX() > 0 &&
-        new_pos.getX() < boundary.getHorizontal())
+    zk::Box moved = getBox();
+    moved.setCorner(moved.getCorner() + new_pos);
+    float left = moved.getCorner().getX(), top = moved.getCorner().getY();
+    float right = left + moved.getHorizontal(), bottom = top + moved.getVertical();
+    zk::Vector cells = boundary.getCorner() - zk::Vector(0.5f, 0.5f);
+    if (left >= cells.getX() && top >= cells.getY() && right <= cells.getX() + boundary.getHorizontal() &&
+        bottom <= cells.getY() + boundary.getVertical())
         world.moveObject(this, new_pos);
 }
 

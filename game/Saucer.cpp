@@ -11,6 +11,7 @@ Saucer::Saucer() {
     setSprite("enemy");
     setType("Enemy");
     setVelocity(zk::Vector(-0.25f, 0));
+    registerInterest(zk::STEP_EVENT);
     placeAtStart();
 }
 
@@ -28,7 +29,23 @@ int Saucer::eventHandler(const zk::Event *p_event) {
         handleCollision(static_cast<const zk::EventCollision *>(p_event));
         return 1;
     }
+    if (p_event->getType() == zk::STEP_EVENT) {
+        handleStep();
+        return 1;
+    }
     return 0;
+}
+
+void Saucer::handleStep() {
+    if (getPosition() != last_position) {
+        last_position = getPosition();
+        still_steps = 0;
+        return;
+    }
+    if (++still_steps < STUCK_STEPS) return;
+    still_steps = 0;
+    placeAtStart();
+    last_position = getPosition();
 }
 
 void Saucer::handleOut() {
@@ -45,9 +62,11 @@ void Saucer::handleCollision(const zk::EventCollision *p_collision_event) {
     if (p_o1->getType() == "Arrow" || p_o2->getType() == "Arrow") new Saucer();
     if (p_o1->getType() == "Hero" || p_o2->getType() == "Hero") {
         zk::WorldManager &world = zk::WorldManager::getInstance();
+        Hero *p_hero = dynamic_cast<Hero *>(p_o1->getType() == "Hero" ? p_o1 : p_o2);
+        // A hero that has won is out of the fight: saucers pass it by.
+        if (p_hero && p_hero->isFinished()) return;
         zk::EventView ev("Health", -1, true);
         world.onEvent(&ev);
-        Hero *p_hero = dynamic_cast<Hero *>(p_o1->getType() == "Hero" ? p_o1 : p_o2);
         if (p_hero) {
             p_hero->reduceHealth();
             if (p_hero->getHealth() == 0) world.markForDelete(p_hero);

@@ -97,6 +97,20 @@ def main():
         frames.append(rows[:len(over)])
     write_sprite("gameover.txt", frames, "red")
 
+    # The winning screen: as long as the game-over one, the words sliding down into place.
+    won = [
+        "Y   Y  OOO  U   U    W   W  OOO  N   N  !! ",
+        " Y Y  O   O U   U    W   W O   O NN  N  !! ",
+        "  Y   O   O U   U    W W W O   O N N N  !! ",
+        "  Y   O   O U   U    WW WW O   O N  NN     ",
+        "  Y    OOO   UUU     W   W  OOO  N   N  !! ",
+    ]
+    frames = []
+    for i in range(60):
+        hidden = max(0, 4 - i // 3)
+        frames.append(won[hidden:] + [" " * len(won[0])] * hidden)
+    write_sprite("youwin.txt", frames, "green")
+
 
 if __name__ == "__main__":
     main()

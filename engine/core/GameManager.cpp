@@ -233,7 +233,7 @@ bool GameManager::stopRequested() {
 
 void GameManager::pollNetwork(Clock &game_clock, const LoopTimer &timer) const {
     NetworkManager &network = NetworkManager::getInstance();
-    if (network.isServer()) network.accept();
+    if (network.isServer()) network.acceptAll();
     network.sendUnsent();
     int64_t end = game_clock.split() + timer.netTime();
     bool produced = false;

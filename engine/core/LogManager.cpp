@@ -52,6 +52,7 @@ int LogManager::startUp() {
         writeLog("LogManager::startup(): Warning! Unable to open file '%s'.", log_filename.c_str());
         return -1;
     }
+    file_name = log_filename;
     Manager::startUp();
     writeLog(5, "LogManager::startUp(): successfully started.");
     return 0;
@@ -97,6 +98,10 @@ int LogManager::writeLine(std::FILE *p_target, const char *fmt, va_list args) co
 }
 
 void LogManager::setEcho(std::FILE *p_stream) { p_echo = p_stream; }
+
+std::string LogManager::getFileName() const { return p_f ? file_name : std::string(); }
+
+int LogManager::getFileDescriptor() const { return p_f ? fileno(p_f) : -1; }
 
 int LogManager::writeMain(const char *fmt, va_list args) const {
     // Without a file the line already goes to the standard error stream.

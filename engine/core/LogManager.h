@@ -43,6 +43,11 @@ class LogManager : public Manager {
     // Also writes every line of the main log to p_stream (standard error, say) until called again
     // with null. Lines already going to that stream are not doubled.
     void setEcho(std::FILE *p_stream);
+    // The name of the main log file, empty while it is not open.
+    std::string getFileName() const;
+    // The descriptor of the main log file, for output that must land in it (the standard error
+    // stream while a terminal shows the game), or -1 while it is not open.
+    int getFileDescriptor() const;
 
     // Writes a printf-style line when log_level is at most the manager's level. Returns the number
     // of message characters, 0 when the level drops the line, -1 when a write failed.
@@ -68,6 +73,7 @@ class LogManager : public Manager {
     bool log_time_string;
     bool log_step_count;
     std::FILE *p_f;
+    std::string file_name;
     std::map<std::string, std::FILE *> named_files;
 };
 

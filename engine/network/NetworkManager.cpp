@@ -11,7 +11,7 @@
 #include <chrono>   // std::chrono::steady_clock
 #include <cstdint>  // int32_t
 #include <cstdlib>  // std::strtol
-#include <cstring>  // std::strerror
+#include <cstring>  // std::memcpy, std::strerror
 
 #include <arpa/inet.h>   // htons, htonl
 #include <fcntl.h>       // fcntl
@@ -34,6 +34,15 @@ void writeErrorDetail(int code, const char *text) {
 void writeErrnoDetail(int code) { writeErrorDetail(code, std::strerror(code)); }
 
 bool wouldBlock(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
+
+// Connections the system keeps waiting for accept.
+const int LISTEN_BACKLOG = 16;
+
+long long steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Sends what the socket takes now of count bytes, never waiting; sent tells how many went. Returns 0,
 // or the error code of a failed send. MSG_NOSIGNAL: a vanished peer is an error result, not SIGPIPE.
@@ -92,6 +101,7 @@ NetworkManager::NetworkManager()
       max_message_size(DEFAULT_MAX_MESSAGE_SIZE),
       max_unsent(DEFAULT_MAX_UNSENT),
       connect_timeout(DEFAULT_CONNECT_TIMEOUT),
+      message_timeout(DEFAULT_MESSAGE_TIMEOUT),
       closing_depth(0) {
     setType("NetworkManager");
 }
@@ -172,7 +182,7 @@ int NetworkManager::setServer(bool server, std::string port) {
     const char *failed_call = nullptr;
     if (::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == -1) {
         failed_call = "bind()";
-    } else if (::listen(sock, 5) == -1) {
+    } else if (::listen(sock, LISTEN_BACKLOG) == -1) {
         failed_call = "listen()";
     } else if (setNonBlocking(sock) == -1) {
         // A blocking listener would stall the game loop in accept.
@@ -229,7 +239,26 @@ int NetworkManager::accept() {
     }
 
     log.writeLog(1, "NetworkManager::accept(): New connection.");
-    return addConnection(sock, ACCEPT, "NetworkManager::accept()");
+    return addConnection(sock, ACCEPT);
+}
+
+int NetworkManager::acceptAll() {
+    if (m_unconnected_sock == -1) {
+        LogManager::getInstance().writeLog("NetworkManager::acceptAll(): Error! Not setup as server.");
+        return -1;
+    }
+    // Bounded by the backlog the listener keeps, so that a flood of connects cannot hold the step.
+    int accepted = 0;
+    for (int round = 0; round < LISTEN_BACKLOG; round++) {
+        pollfd entry{};
+        entry.fd = m_unconnected_sock;
+        entry.events = POLLIN;
+        if (poll(&entry, 1, 0) <= 0) break;
+        int index = accept();
+        if (index == -2) break;
+        if (index >= 0) accepted++;
+    }
+    return accepted;
 }
 
 int NetworkManager::connect(std::string host, std::string port) {
@@ -296,7 +325,7 @@ int NetworkManager::connect(std::string host, std::string port) {
     }
 
     log.writeLog(1, "NetworkManager::connect(): Connection established.");
-    return addConnection(sock, CONNECT, "NetworkManager::connect()");
+    return addConnection(sock, CONNECT);
 }
 
 int NetworkManager::waitConnected(int sock) const {
@@ -320,10 +349,11 @@ int NetworkManager::waitConnected(int sock) const {
     }
 }
 
-int NetworkManager::addConnection(int sock, NetworkEventLabel label, const char *caller) {
-    fitReceiveBuffer(sock, caller);
+int NetworkManager::addConnection(int sock, NetworkEventLabel label) {
     m_connected_sock.push_back(sock);
     unsent.emplace_back();
+    received.emplace_back();
+    incomplete_since.push_back(-1);
     int index = getNumConnections() - 1;
     EventNetwork event(label);
     event.setSocketIndex(index);
@@ -351,6 +381,7 @@ int NetworkManager::close(int sock_index) {
                      static_cast<int>(unsent[sock_index].size()));
         unsent[sock_index].clear();
     }
+    received[sock_index].clear();
     if (::close(sock) == -1) {
         int err = errno;
         log.writeLog("NetworkManager::close(): Error! close() returned:");
@@ -371,7 +402,10 @@ int NetworkManager::close(int sock_index) {
 
     auto p_mark = std::find(m_connected_sock.begin(), m_connected_sock.end(), mark);
     if (p_mark != m_connected_sock.end()) {
-        unsent.erase(unsent.begin() + (p_mark - m_connected_sock.begin()));
+        auto position = p_mark - m_connected_sock.begin();
+        unsent.erase(unsent.begin() + position);
+        received.erase(received.begin() + position);
+        incomplete_since.erase(incomplete_since.begin() + position);
         m_connected_sock.erase(p_mark);
     }
     return 0;
@@ -474,19 +508,34 @@ int NetworkManager::receive(void *buffer, int nbytes, bool peek, int sock_index)
         log.writeLog("NetworkManager::receive(): Error! Bad buffer or byte count (%d).", nbytes);
         return -1;
     }
+    // What was read ahead comes first; the socket only adds what follows it, without waiting once
+    // some bytes are there to return.
+    std::string &ahead = received[sock_index];
+    char *p_out = static_cast<char *>(buffer);
+    size_t from_ahead = std::min(ahead.size(), static_cast<size_t>(nbytes));
+    std::memcpy(p_out, ahead.data(), from_ahead);
+    if (from_ahead == static_cast<size_t>(nbytes) && nbytes > 0) {
+        if (!peek) ahead.erase(0, from_ahead);
+        return nbytes;
+    }
+    int flags = (peek ? MSG_PEEK : 0) | (from_ahead > 0 ? MSG_DONTWAIT : 0);
     ssize_t count;
     do {
-        count = ::recv(m_connected_sock[sock_index], buffer, nbytes, peek ? MSG_PEEK : 0);
+        count = ::recv(m_connected_sock[sock_index], p_out + from_ahead, nbytes - from_ahead, flags);
     } while (count == -1 && errno == EINTR);
     if (count == -1) {
         int err = errno;
-        if (!wouldBlock(err)) {
-            log.writeLog("NetworkManager::receive(): Error! recv() returned:");
-            writeErrnoDetail(err);
+        if (from_ahead > 0 && wouldBlock(err)) count = 0;
+        if (count == -1) {
+            if (!wouldBlock(err)) {
+                log.writeLog("NetworkManager::receive(): Error! recv() returned:");
+                writeErrnoDetail(err);
+            }
+            return -1;
         }
-        return -1;
     }
-    return static_cast<int>(count);
+    if (!peek) ahead.erase(0, from_ahead);
+    return static_cast<int>(from_ahead + static_cast<size_t>(count));
 }
 
 int NetworkManager::isData(int sock_index) {
@@ -502,41 +551,63 @@ int NetworkManager::isData(int sock_index) {
         writeErrnoDetail(err);
         return -1;
     }
-    return waiting;
+    return waiting + static_cast<int>(received[sock_index].size());
+}
+
+void NetworkManager::readAhead(int sock_index) {
+    std::string &ahead = received[sock_index];
+    size_t limit = static_cast<size_t>(max_message_size);
+    char chunk[16 * 1024];
+    while (ahead.size() < limit) {
+        ssize_t count;
+        do {
+            count = ::recv(m_connected_sock[sock_index], chunk, std::min(sizeof chunk, limit - ahead.size()),
+                           MSG_DONTWAIT);
+        } while (count == -1 && errno == EINTR);
+        // An end of stream or a reset is left for peerGone, after the whole messages before it.
+        if (count <= 0) break;
+        ahead.append(chunk, static_cast<size_t>(count));
+    }
+}
+
+bool NetworkManager::closeIfStalled(int sock_index, bool incomplete) {
+    long long &since = incomplete_since[sock_index];
+    if (!incomplete) {
+        since = -1;
+        return false;
+    }
+    long long now = steadyMs();
+    if (since < 0) since = now;
+    if (message_timeout == 0 || now - since <= message_timeout) return false;
+    LogManager::getInstance().writeLog(
+        "NetworkManager::genDataEvents(): Error! Message on sock index %d incomplete for %d ms. Closing "
+        "connection.",
+        sock_index, message_timeout);
+    close(sock_index);
+    return true;
 }
 
 int NetworkManager::genDataEvents(int sock_index) {
     LogManager &log = LogManager::getInstance();
     if (!isConnected(sock_index)) return 0;
-    int waiting = isData(sock_index);
-    if (waiting < 0) return -1;
-    if (waiting < 4) {
+    readAhead(sock_index);
+    const std::string &ahead = received[sock_index];
+    if (ahead.size() < 4) {
         if (peerGone(sock_index)) {
             log.writeLog(
                 1, "NetworkManager::genDataEvents(): Peer of sock index %d hung up. Closing connection.",
                 sock_index);
             close(sock_index);
+            return 0;
         }
-        return 0;
+        return closeIfStalled(sock_index, !ahead.empty()) ? -1 : 0;
     }
 
-    // Peek without waiting: the four bytes are known to be there, and the game loop must never block.
     int32_t msg_size = 0;
-    ssize_t count;
-    do {
-        count = ::recv(m_connected_sock[sock_index], &msg_size, sizeof(msg_size), MSG_PEEK | MSG_DONTWAIT);
-    } while (count == -1 && errno == EINTR);
-    if (count == -1) {
-        int err = errno;
-        log.writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
-        writeErrnoDetail(err);
-        return -1;
-    }
-    if (count != static_cast<ssize_t>(sizeof(msg_size))) return 0;
-
+    std::memcpy(&msg_size, ahead.data(), sizeof(msg_size));
     // A prefix below 4 would make the handler take nothing (or a negative count) and get the same
-    // event forever; one above the limit may never fit in the receive buffer. Either way the stream
-    // is out of step for good, so drop the connection and let the others go on.
+    // event forever; one above the limit would never fit in the connection's buffer. Either way the
+    // stream is out of step for good, so drop the connection and let the others go on.
     if (msg_size < 4 || msg_size > max_message_size) {
         log.writeLog(
             "NetworkManager::genDataEvents(): Error! Message size %d on sock index %d outside 4-%d. "
@@ -546,7 +617,7 @@ int NetworkManager::genDataEvents(int sock_index) {
         return -1;
     }
 
-    if (waiting < msg_size) {
+    if (ahead.size() < static_cast<size_t>(msg_size)) {
         // The rest of the message will never come from a peer that has gone.
         if (peerGone(sock_index)) {
             log.writeLog(1,
@@ -554,9 +625,11 @@ int NetworkManager::genDataEvents(int sock_index) {
                          "Closing connection.",
                          sock_index);
             close(sock_index);
+            return 0;
         }
-        return 0;
+        return closeIfStalled(sock_index, true) ? -1 : 0;
     }
+    closeIfStalled(sock_index, false);
     log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
                  static_cast<int>(msg_size));
     EventNetwork event(DATA);
@@ -625,30 +698,10 @@ int NetworkManager::setMaxMessageSize(int n) {
         return -1;
     }
     max_message_size = n;
-    for (int sock : m_connected_sock) {
-        if (sock >= 0) fitReceiveBuffer(sock, "NetworkManager::setMaxMessageSize()");
-    }
     return 0;
 }
 
 int NetworkManager::getMaxMessageSize() const { return max_message_size; }
-
-void NetworkManager::fitReceiveBuffer(int sock, const char *caller) const {
-    // The default buffer already holds a default-sized message, and a fixed size would turn off the
-    // system's own tuning of it, so only larger limits set one.
-    if (max_message_size <= DEFAULT_MAX_MESSAGE_SIZE) return;
-    int size = max_message_size;
-    setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
-    int granted = 0;
-    socklen_t length = sizeof(granted);
-    // Part of the buffer goes to bookkeeping: about three quarters of it holds data.
-    if (getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &granted, &length) == -1 ||
-        static_cast<long long>(granted) * 3 / 4 < max_message_size) {
-        LogManager::getInstance().writeLog(
-            "%s: Warning! Receive buffer of %d bytes may not hold a message of %d bytes.", caller, granted,
-            max_message_size);
-    }
-}
 
 int NetworkManager::setMaxUnsent(int n) {
     if (n < 0) {
@@ -672,5 +725,17 @@ int NetworkManager::setConnectTimeout(int n) {
 }
 
 int NetworkManager::getConnectTimeout() const { return connect_timeout; }
+
+int NetworkManager::setMessageTimeout(int n) {
+    if (n < 0) {
+        LogManager::getInstance().writeLog("NetworkManager::setMessageTimeout(): Error! Timeout %d below 0.",
+                                           n);
+        return -1;
+    }
+    message_timeout = n;
+    return 0;
+}
+
+int NetworkManager::getMessageTimeout() const { return message_timeout; }
 
 }  // namespace zk

@@ -12,8 +12,7 @@ namespace zk {
 inline const std::string DEFAULT_PORT = "9876";
 
 // Largest message, length prefix included, accepted on a connection unless changed with
-// setMaxMessageSize. 64 KiB fits the operating system's default receive buffer, so a whole message
-// can always be waiting at once (the manager only reports complete messages).
+// setMaxMessageSize. It also bounds what a connection reads ahead of the game.
 const int DEFAULT_MAX_MESSAGE_SIZE = 64 * 1024;
 
 // Most bytes a connection may hold waiting to be sent, unless changed with setMaxUnsent. A peer that
@@ -23,6 +22,10 @@ const int DEFAULT_MAX_UNSENT = 1024 * 1024;
 // How long connect waits for a server, in milliseconds, unless changed with setConnectTimeout.
 const int DEFAULT_CONNECT_TIMEOUT = 5000;
 
+// How long a message may stay incomplete on a connection before it is closed, in milliseconds,
+// unless changed with setMessageTimeout.
+const int DEFAULT_MESSAGE_TIMEOUT = 30000;
+
 // Termination-signal handler a game may install. Like doShutDown it only records the signal: the
 // game loop then ends after its step and the game's normal shut-down closes the connections.
 void cleanUp(int sig);
@@ -30,8 +33,10 @@ void cleanUp(int sig);
 // TCP connections over IPv4. Each connection is known by its index in the list of connections;
 // closing one moves every later connection down by one index. A message starts with its length as a
 // 4-byte signed integer in the machine's byte order, counting those 4 bytes; once per step the game
-// loop sends a DATA event for every complete message waiting, and the object that handles it must
-// take exactly getBytes() bytes with receive. No connection ever blocks: what a peer cannot take yet
+// loop sends a DATA event for every complete message waiting, one per message and in order, and the
+// object that handles it must take exactly getBytes() bytes with receive. Each connection reads what
+// its peer sent into a buffer of its own (at most the largest message), so a burst never waits in the
+// system's buffers for a message to fit there. No connection ever blocks: what a peer cannot take yet
 // waits in the connection's queue and goes out in later steps, and a peer that hangs up, half-closes
 // or resets is closed (with CLOSE) when the game loop next polls it.
 class NetworkManager : public Manager {
@@ -54,6 +59,9 @@ class NetworkManager : public Manager {
     // Takes one waiting connection without blocking and sends ACCEPT. Returns its index, -1 when none
     // was waiting or the connection limit was reached, -2 on an error or when not a server.
     int accept();
+    // Takes every connection waiting now, as accept does one (the game loop calls it every step).
+    // Returns how many were let in, or -1 when not a server.
+    int acceptAll();
     // Connects to host at port (1-65535 or a service name), waiting at most the connect timeout, and
     // sends CONNECT. A stop signal (doShutDown) ends the wait. Returns the new connection's index, or
     // -1 on failure.
@@ -75,17 +83,18 @@ class NetworkManager : public Manager {
     int sendUnsent();
     // The bytes queued on a connection, or -1 when the index is not connected.
     int getUnsent(int sock_index) const;
-    // Reads up to nbytes bytes, leaving them waiting when peek is true. Returns the number read (0 when
-    // the peer closed the connection), or -1 when not connected, nothing is waiting on a
-    // non-blocking connection, or on an error.
+    // Reads up to nbytes bytes, leaving them waiting when peek is true; bytes the connection already
+    // read ahead come first. Returns the number read (0 when the peer closed the connection), or -1
+    // when not connected, nothing is waiting on a non-blocking connection, or on an error.
     int receive(void *buffer, int nbytes, bool peek, int sock_index);
     // The number of bytes that can be read without blocking, or -1 when not connected or on an error.
     int isData(int sock_index);
-    // Sends DATA when a whole message is waiting on the connection. Returns 1 when an event was sent,
-    // 0 when not, -1 on an error. A length prefix below 4 or above the maximum message size is
-    // a framing error: it is logged, the connection is closed (with CLOSE) and -1 is returned. When no
-    // whole message is waiting and the peer has hung up, half-closed or reset, the connection is
-    // closed (with CLOSE) and 0 is returned.
+    // Reads what the peer sent into the connection's buffer, then sends DATA when a whole message is
+    // waiting. Returns 1 when an event was sent, 0 when not, -1 on an error. A length prefix below 4
+    // or above the maximum message size is a framing error: it is logged, the connection is closed
+    // (with CLOSE) and -1 is returned; so is a message left incomplete for longer than the message
+    // timeout. When no whole message is waiting and the peer has hung up, half-closed or reset, the
+    // connection is closed (with CLOSE) and 0 is returned.
     int genDataEvents(int sock_index);
     // The index of the first connection with data waiting, or -1.
     int findDataSocket();
@@ -105,9 +114,8 @@ class NetworkManager : public Manager {
     // The number of open connections.
     int getNumConnections() const;
 
-    // Largest message accepted, length prefix included (default DEFAULT_MAX_MESSAGE_SIZE). Sizes above
-    // the default also enlarge every connection's receive buffer so a whole message can wait.
-    // Returns 0, or -1 when n is below 4 (nothing changes).
+    // Largest message accepted, length prefix included (default DEFAULT_MAX_MESSAGE_SIZE). Returns 0,
+    // or -1 when n is below 4 (nothing changes).
     int setMaxMessageSize(int n);
     // The largest message accepted, in bytes.
     int getMaxMessageSize() const;
@@ -119,6 +127,11 @@ class NetworkManager : public Manager {
     // 0, or -1 when n is not above 0 (nothing changes).
     int setConnectTimeout(int n);
     int getConnectTimeout() const;
+    // How long a message may stay incomplete before its connection is closed, in milliseconds
+    // (default DEFAULT_MESSAGE_TIMEOUT; 0 waits for ever). Returns 0, or -1 when n is negative
+    // (nothing changes).
+    int setMessageTimeout(int n);
+    int getMessageTimeout() const;
 
   private:
     NetworkManager();
@@ -126,8 +139,7 @@ class NetworkManager : public Manager {
     NetworkManager &operator=(const NetworkManager &) = delete;
 
     // Takes in a new connection and announces it with an event of label. Returns its index.
-    int addConnection(int sock, NetworkEventLabel label, const char *caller);
-    void fitReceiveBuffer(int sock, const char *caller) const;
+    int addConnection(int sock, NetworkEventLabel label);
     // Waits for a connect in progress on sock. Returns 0 when connected, else the error code (or
     // ETIMEDOUT, or EINTR for a stop signal).
     int waitConnected(int sock) const;
@@ -135,16 +147,27 @@ class NetworkManager : public Manager {
     int pushUnsent(int sock_index);
     // Whether the peer of a connection has hung up, half-closed or reset.
     bool peerGone(int sock_index) const;
+    // Reads what the peer sent into the connection's buffer, up to the largest message.
+    void readAhead(int sock_index);
+    // Closes a connection whose message has been incomplete for longer than the message timeout.
+    // Returns true when it did.
+    bool closeIfStalled(int sock_index, bool incomplete);
 
     int m_unconnected_sock;
     std::vector<int> m_connected_sock;
     // Bytes taken by send that the peer has not taken yet, one queue per connection, in step with
     // m_connected_sock.
     std::vector<std::string> unsent;
+    // Bytes read from the peer that the game has not taken yet, in step with m_connected_sock.
+    std::vector<std::string> received;
+    // When the message at the front of received became incomplete (steady clock, milliseconds), or
+    // -1 while it is whole or nothing waits.
+    std::vector<long long> incomplete_since;
     int m_max_connections;
     int max_message_size;
     int max_unsent;
     int connect_timeout;
+    int message_timeout;
     // How many closes are handling their CLOSE event right now (a handler may close others).
     int closing_depth;
 };

@@ -17,7 +17,9 @@ namespace zk {
 class AudioErrorFilter : public std::streambuf {
   public:
     // Puts one filter in front of SFML's error stream, once per program; later calls do nothing.
-    // Members of audio classes call it before SFML's audio objects are made.
+    // Members of audio classes call it before SFML's audio objects are made. On a machine with no
+    // sound output at all (and ALSOFT_DRIVERS unset) it also chooses OpenAL's null output, so that
+    // sounds and music are silent at no cost, with the one warning in the log.
     static void install();
 
     // Filters what is written into it and passes the rest to target. The log is written from the

@@ -1,5 +1,6 @@
 #include "CellGrid.h"
 
+#include "DisplayWidth.h"
 #include "Utf8.h"
 
 #include <algorithm>  // std::fill
@@ -40,12 +41,32 @@ bool CellGrid::set(int x, int y, const Cell &cell) {
     return true;
 }
 
-std::string CellGrid::rowText(int y) const {
-    std::string row;
+std::vector<Cell> CellGrid::shownRow(int y) const {
+    std::vector<Cell> row;
     if (y < 0 || y >= height) return row;
-    row.reserve(width);
-    for (int x = 0; x < width; x++) appendUtf8(row, at(x, y).ch);
+    row.reserve(static_cast<size_t>(width));
+    for (int x = 0; x < width; x++) {
+        Cell cell = at(x, y);
+        int columns = displayWidth(cell.ch);
+        // Drawn alone, a combining mark would land on the cell before and a bidirectional control
+        // would reorder the line; a wide character in the last column would not fit.
+        if (columns == 0 || (columns == 2 && x + 1 == width)) cell.ch = U' ';
+        row.push_back(cell);
+        if (columns == 2 && x + 1 < width) {
+            cell.ch = WIDE_CHARACTER_TAIL;
+            row.push_back(cell);
+            x++;
+        }
+    }
     return row;
+}
+
+std::string CellGrid::rowText(int y) const {
+    std::string text;
+    for (const Cell &cell : shownRow(y)) {
+        if (cell.ch != WIDE_CHARACTER_TAIL) appendUtf8(text, cell.ch);
+    }
+    return text;
 }
 
 std::string CellGrid::text() const {

@@ -2,6 +2,7 @@
 
 #include "CellShader.h"
 #include "Config.h"
+#include "DisplayWidth.h"
 #include "FontLookup.h"
 #include "GameManager.h"
 #include "Frame.h"
@@ -419,7 +420,9 @@ int writeScreenFile(const std::string &text) {
 int DisplayManager::startTerminal() {
     LogManager &log = LogManager::getInstance();
     p_session = new TerminalSession();
-    if (p_session->enter(STDIN_FILENO, STDOUT_FILENO) != 0) {
+    // Reports written to the standard error stream (a crash's, an audio library's) are kept in the log.
+    log.flush();
+    if (p_session->enter(STDIN_FILENO, STDOUT_FILENO, log.getFileDescriptor(), log.getFileName()) != 0) {
         log.writeLog(
             "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard "
             "output.");
@@ -431,7 +434,8 @@ int DisplayManager::startTerminal() {
     int cols = window_horizontal_chars;
     int rows = window_vertical_chars;
     p_session->getSize(cols, rows);
-    p_terminal = new TerminalDisplay(STDOUT_FILENO, TerminalDisplay::colorModeFromEnvironment(), cols, rows);
+    p_terminal =
+        new TerminalDisplay(p_session->getOutput(), TerminalDisplay::colorModeFromEnvironment(), cols, rows);
 
     Color background =
         has_preset_background ? preset_background : Config::getInstance().getWindowBackgroundColor();
@@ -457,6 +461,7 @@ void DisplayManager::releaseTerminal() {
 void DisplayManager::presentInTerminal() {
     int cols = 0, rows = 0;
     if (p_session->takeResize() && p_session->getSize(cols, rows)) p_terminal->setTerminalSize(cols, rows);
+    if (p_session->takeRedraw()) p_terminal->invalidate();
     p_terminal->present(screen_shown);
 }
 
@@ -839,8 +844,16 @@ int DisplayManager::drawText(Vector world_pos, const std::string &str, Justifica
     // Headless, the characters still reach the screen grid.
     if (!isStarted()) return -1;
     std::u32string codes = decodeUtf8(str);
+    // Each character starts after the columns of those before it: a wide one takes two cells, a
+    // combining or format character none (it is left out, as a terminal cannot show it alone).
+    std::vector<int> column_of(codes.size());
+    long long columns = 0;
+    for (size_t i = 0; i < codes.size(); i++) {
+        column_of[i] = static_cast<int>(std::min(columns, static_cast<long long>(INT_MAX)));
+        columns += displayWidth(codes[i]);
+    }
     Vector start = world_pos;
-    int length = static_cast<int>(std::min(codes.size(), static_cast<size_t>(INT_MAX)));
+    int length = static_cast<int>(std::min(columns, static_cast<long long>(INT_MAX)));
     if (just == CENTER_JUSTIFIED) {
         start.setX(world_pos.getX() - length / 2);
     } else if (just == RIGHT_JUSTIFIED) {
@@ -852,8 +865,9 @@ int DisplayManager::drawText(Vector world_pos, const std::string &str, Justifica
     if (!std::isfinite(view_x)) return ready ? 0 : -1;
     double first = std::min(static_cast<double>(length), std::max(0.0, std::floor(-view_x) - 2));
     double last = std::min(static_cast<double>(length), std::ceil(getHorizontal() - view_x) + 2);
-    for (int i = static_cast<int>(first); i < last; i++) {
-        Vector pos(start.getX() + i, start.getY());
+    for (size_t i = 0; i < codes.size(); i++) {
+        if (column_of[i] < first || column_of[i] >= last || displayWidth(codes[i]) == 0) continue;
+        Vector pos(start.getX() + column_of[i], start.getY());
         // ASCII goes through the char form, so that it draws exactly as it always did.
         if (codes[i] < 0x80) {
             char ch = static_cast<char>(codes[i]);

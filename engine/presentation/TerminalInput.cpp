@@ -99,7 +99,12 @@ void TerminalInput::take(const std::vector<TerminalInputItem> &items, int64_t no
                 queueMouse(CLICKED, item.button, cell);
                 break;
             case TerminalInputItem::MOUSE_RELEASE:
-                buttons_held[item.button] = false;
+                // The older report form does not say which button went up.
+                if (item.button == Mouse::UNDEFINED_MOUSE_BUTTON) {
+                    for (bool &held : buttons_held) held = false;
+                } else {
+                    buttons_held[item.button] = false;
+                }
                 mouse_position = cell;
                 mouse_seen = true;
                 break;

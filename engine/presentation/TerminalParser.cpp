@@ -121,28 +121,45 @@ void pushKey(std::vector<TerminalInputItem> &out, Keyboard::Key key) {
     out.push_back(item);
 }
 
-// An SGR mouse report "<b;x;y" ended by M (press or motion) or m (release).
-void pushMouse(std::vector<TerminalInputItem> &out, const std::string &params, char final) {
-    std::vector<long> numbers;
-    if (!parseNumbers(params, numbers) || numbers.size() != 3) return;
-    long code = numbers[0];
-    if (numbers[1] < 1 || numbers[2] < 1) return;
+// The mouse item of a button code: motion, a press of the button, or (final m) a release.
+void pushMouseItem(std::vector<TerminalInputItem> &out, long code, long x, long y, bool release) {
     // Wheel reports carry 64; the engine has no wheel.
     if (code & 64) return;
     TerminalInputItem item;
-    item.x = static_cast<int>(numbers[1] - 1);
-    item.y = static_cast<int>(numbers[2] - 1);
+    item.x = static_cast<int>(x);
+    item.y = static_cast<int>(y);
     static const Mouse::Button BUTTONS[] = {Mouse::LEFT, Mouse::MIDDLE, Mouse::RIGHT,
                                             Mouse::UNDEFINED_MOUSE_BUTTON};
     item.button = BUTTONS[code & 3];
     if (code & 32) {
         item.kind = TerminalInputItem::MOUSE_MOVE;
+    } else if (release) {
+        item.kind = TerminalInputItem::MOUSE_RELEASE;
     } else if (item.button == Mouse::UNDEFINED_MOUSE_BUTTON) {
-        return;
+        // The older form's release, which does not say which button: every button goes up.
+        item.kind = TerminalInputItem::MOUSE_RELEASE;
     } else {
-        item.kind = final == 'M' ? TerminalInputItem::MOUSE_PRESS : TerminalInputItem::MOUSE_RELEASE;
+        item.kind = TerminalInputItem::MOUSE_PRESS;
     }
     out.push_back(item);
+}
+
+// An older mouse report's three bytes; a cell beyond what the form can carry (a byte below 33)
+// is dropped.
+void pushLegacyMouse(std::vector<TerminalInputItem> &out, unsigned char code, unsigned char x,
+                     unsigned char y) {
+    if (code < 32 || x < 33 || y < 33) return;
+    pushMouseItem(out, code - 32, x - 33, y - 33, false);
+}
+
+// An SGR mouse report "<b;x;y" ended by M (press or motion) or m (release).
+void pushMouse(std::vector<TerminalInputItem> &out, const std::string &params, char final) {
+    std::vector<long> numbers;
+    if (!parseNumbers(params, numbers) || numbers.size() != 3) return;
+    if (numbers[1] < 1 || numbers[2] < 1) return;
+    // SGR releases name their button; a code of 3 names none and means nothing here.
+    if ((numbers[0] & 3) == 3 && (numbers[0] & 32) == 0) return;
+    pushMouseItem(out, numbers[0], numbers[1] - 1, numbers[2] - 1, final == 'm');
 }
 
 }  // namespace
@@ -150,8 +167,12 @@ void pushMouse(std::vector<TerminalInputItem> &out, const std::string &params, c
 std::vector<TerminalInputItem> TerminalParser::feed(const std::string &bytes) {
     pending += bytes;
     std::vector<TerminalInputItem> out;
+    // Parsed bytes are dropped once at the end: dropping them item by item would move the rest of a
+    // large paste again for every key in it.
+    size_t start = 0;
     size_t used = 0;
-    while (!pending.empty() && (used = parseOne(out)) > 0) pending.erase(0, used);
+    while (start < pending.size() && (used = parseOne(out, start)) > 0) start += used;
+    pending.erase(0, start);
     return out;
 }
 
@@ -174,22 +195,23 @@ std::vector<TerminalInputItem> TerminalParser::flush() {
 
 bool TerminalParser::hasPending() const { return !pending.empty(); }
 
-size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out) const {
-    unsigned char c = static_cast<unsigned char>(pending[0]);
-    if (c == ESC) return parseEscape(out);
+size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out, size_t start) const {
+    unsigned char c = static_cast<unsigned char>(pending[start]);
+    if (c == ESC) return parseEscape(out, start);
     // Bytes of non-ASCII characters name no key.
     if (c < 0x80) pushKey(out, plainKey(c));
     return 1;
 }
 
-size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out) const {
-    if (pending.size() < 2) return 0;
-    char next = pending[1];
-    if (next == '[') return parseCsi(out);
+size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out, size_t start) const {
+    size_t size = pending.size() - start;
+    if (size < 2) return 0;
+    char next = pending[start + 1];
+    if (next == '[') return parseCsi(out, start);
     if (next == 'O') {
         // The VT form of the cursor keys, Home, End and F1-F4.
-        if (pending.size() < 3) return 0;
-        pushKey(out, letterKey(pending[2]));
+        if (size < 3) return 0;
+        pushKey(out, letterKey(pending[start + 2]));
         return 3;
     }
     // An escape before anything else is the Escape key; what follows is read on its own.
@@ -197,29 +219,40 @@ size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out) const {
     return 1;
 }
 
-size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out) const {
-    if (pending.size() < 3) return 0;
-    if (pending[2] == '[') {
+size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out, size_t start) const {
+    const char *p_seq = pending.data() + start;
+    size_t size = pending.size() - start;
+    if (size < 3) return 0;
+    if (p_seq[2] == '[') {
         // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
-        if (pending.size() < 4) return 0;
-        char letter = pending[3];
+        if (size < 4) return 0;
+        char letter = p_seq[3];
         if (letter >= 'A' && letter <= 'E')
             pushKey(out, static_cast<Keyboard::Key>(Keyboard::F1 + (letter - 'A')));
         return 4;
     }
-    bool mouse = pending[2] == '<';
+    if (p_seq[2] == 'M') {
+        // The older mouse report: "ESC [ M" and three raw bytes, each a number plus 32 (modes 1000
+        // and 1003 without 1006). The bytes may be anything, so they are never read as keys.
+        if (size < 6) return 0;
+        pushLegacyMouse(out, static_cast<unsigned char>(p_seq[3]), static_cast<unsigned char>(p_seq[4]),
+                        static_cast<unsigned char>(p_seq[5]));
+        return 6;
+    }
+    bool mouse = p_seq[2] == '<';
     size_t i = mouse ? 3 : 2;
-    for (; i < pending.size(); i++) {
-        unsigned char c = static_cast<unsigned char>(pending[i]);
+    for (; i < size; i++) {
+        unsigned char c = static_cast<unsigned char>(p_seq[i]);
         if (c >= 0x40 && c <= 0x7e) break;
         // Not a parameter or intermediate byte: the sequence is broken; drop it up to here.
         if (c < 0x20 || c > 0x3f) return i;
     }
     // No end yet: wait, unless it is too long to be a terminal's.
-    if (i == pending.size()) return pending.size() > MAX_SEQUENCE ? pending.size() : 0;
+    if (i == size) return size > MAX_SEQUENCE ? size : 0;
 
-    char final = pending[i];
-    std::string params = pending.substr(mouse ? 3 : 2, i - (mouse ? 3 : 2));
+    char final = p_seq[i];
+    size_t params_start = mouse ? 3 : 2;
+    std::string params(p_seq + params_start, i - params_start);
     if (mouse) {
         if (final == 'M' || final == 'm') pushMouse(out, params, final);
     } else if (final == '~') {

@@ -19,8 +19,9 @@ struct TerminalInputItem {
 };
 
 // Turns the bytes a terminal sends into keys and mouse reports: plain characters, the xterm and VT
-// forms of cursor, editing and function keys, and xterm's SGR mouse reports. A sequence cut at
-// the end of the bytes given waits for the next ones.
+// forms of cursor, editing and function keys, and xterm's mouse reports in SGR form and in the older
+// "ESC [ M" and three bytes form. A sequence cut at the end of the bytes given waits for the next
+// ones. The cost grows with the bytes given, however many come at once.
 class TerminalParser {
   public:
     // Parses bytes after whatever was left waiting. Returns what they complete, in order; bytes
@@ -33,11 +34,11 @@ class TerminalParser {
     bool hasPending() const;
 
   private:
-    // Parses one item at the front of pending. Returns the bytes it used, or 0 when the bytes end
+    // Parses one item of pending from start on. Returns the bytes it used, or 0 when the bytes end
     // inside a sequence.
-    size_t parseOne(std::vector<TerminalInputItem> &out) const;
-    size_t parseEscape(std::vector<TerminalInputItem> &out) const;
-    size_t parseCsi(std::vector<TerminalInputItem> &out) const;
+    size_t parseOne(std::vector<TerminalInputItem> &out, size_t start) const;
+    size_t parseEscape(std::vector<TerminalInputItem> &out, size_t start) const;
+    size_t parseCsi(std::vector<TerminalInputItem> &out, size_t start) const;
 
     std::string pending;
 };

@@ -104,17 +104,35 @@ TEST_F(EnemyWeaponTest, ArrowOnAFreeRowLeavesTheWorld) {
     EXPECT_EQ(0, count("Arrow"));
 }
 
-TEST_F(EnemyWeaponTest, SaucerPressedAgainstAWallStays) {
+TEST_F(EnemyWeaponTest, SaucerPressedAgainstAWallStaysAWhileThenComesBackFromTheRight) {
     Wall *p_wall = new Wall();
     p_wall->setPosition(zk::Vector(30, 10));
     Saucer *p_s = new Saucer();
     p_s->setPosition(zk::Vector(45, 10));
-    step(100);
+    step(60);
     EXPECT_EQ(1, count("Enemy"));
     float x = p_s->getPosition().getX();
     step(10);
     EXPECT_EQ(x, p_s->getPosition().getX());
     EXPECT_LT(x, 45);
+    // Held up for long enough, it enters again beyond the right edge, free to move.
+    int steps = 0;
+    while (p_s->getPosition().getX() < 80 && steps++ < Saucer::STUCK_STEPS + 10) step();
+    EXPECT_LE(steps, Saucer::STUCK_STEPS + 10);
+    EXPECT_GE(p_s->getPosition().getX(), 83);
+    EXPECT_EQ(1, count("Enemy"));
+    EXPECT_EQ(zk::Vector(-0.25f, 0), p_s->getVelocity());
+}
+
+TEST_F(EnemyWeaponTest, ArrowMadeInsideAWallHitsItAtOnce) {
+    Wall *p_wall = new Wall();
+    p_wall->setPosition(zk::Vector(30, 10));
+    // Made three cells right of the hero: inside the wall.
+    new Arrow(zk::Vector(27, 10));
+    EXPECT_EQ(1, count("Explosion"));
+    step();
+    EXPECT_EQ(0, count("Arrow"));
+    EXPECT_EQ(1, count("Wall"));
 }
 
 TEST_F(EnemyWeaponTest, EmptyBoundaryStillPlacesASaucer) {

@@ -172,10 +172,10 @@ TEST_F(GameFlowTest, NothingOfAGameStaysBehind) {
         step(2);
         if (game == 2) {
             // Won: the hero stays on the objective through the game-over screen, deaf to keys.
-            p_hero->setPosition(zk::Vector(64, 36));
-            world().moveObject(p_hero, zk::Vector(66, 36));
+            p_hero->setPosition(zk::Vector(65, 36));
+            world().moveObject(p_hero, zk::Vector(67, 36));
             key(zk::Keyboard::A, zk::KEY_PRESSED);
-            EXPECT_EQ(zk::Vector(64, 36), p_hero->getPosition());
+            EXPECT_EQ(zk::Vector(65, 36), p_hero->getPosition());
         } else {
             key(zk::Keyboard::Q, zk::KEY_PRESSED);
         }
@@ -217,10 +217,18 @@ TEST_F(GameFlowTest, SaucersTouchingTheHeroLowerHealthAndEndTheGame) {
 TEST_F(GameFlowTest, AWinAtTheObjectiveEndsTheGameOnce) {
     Hero *p_hero = play();
     ASSERT_NE(nullptr, p_hero);
-    p_hero->setPosition(zk::Vector(64, 36));
-    EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(66, 36)));
+    p_hero->setPosition(zk::Vector(65, 36));
+    EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(67, 36)));
     EXPECT_EQ(1, count("GameOver"));
     EXPECT_TRUE(p_hero->isFinished());
+    ASSERT_NE(nullptr, first<GameOver>());
+    EXPECT_TRUE(first<GameOver>()->isWon());
+    // A saucer reaching the winner does it no harm.
+    Saucer *p_saucer = new Saucer();
+    p_saucer->setPosition(zk::Vector(70, 36));
+    world().moveObject(p_saucer, p_hero->getPosition());
+    EXPECT_EQ(3, p_hero->getHealth());
+    EXPECT_EQ(3, display("Health")->getValue());
     step();
     EXPECT_EQ(0, static_cast<int>(allOf<GameoverTrigger>().size()));
     waitOutGameOver();
@@ -250,34 +258,35 @@ TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
     const Leg legs[] = {
         {zk::Keyboard::D, {11, 1}},  {zk::Keyboard::S, {11, 6}},  {zk::Keyboard::D, {21, 6}},
         {zk::Keyboard::S, {21, 11}}, {zk::Keyboard::D, {31, 11}}, {zk::Keyboard::S, {31, 16}},
-        {zk::Keyboard::D, {41, 16}}, {zk::Keyboard::S, {41, 36}}, {zk::Keyboard::D, {66, 36}},
+        {zk::Keyboard::D, {41, 16}}, {zk::Keyboard::S, {41, 36}}, {zk::Keyboard::D, {67, 36}},
     };
     for (const Leg &leg : legs) {
         for (int i = 0; i < 200 && p_hero->getPosition() != leg.to && count("GameOver") == 0; i++)
             hold(leg.key, 1);
-        if (leg.to.getX() == 66) break;
+        if (leg.to.getX() == 67) break;
         ASSERT_EQ(leg.to, p_hero->getPosition());
     }
     // The last step of the last leg touches the objective.
     EXPECT_EQ(1, count("GameOver"));
-    EXPECT_EQ(zk::Vector(65, 36), p_hero->getPosition());
+    EXPECT_EQ(zk::Vector(66, 36), p_hero->getPosition());
     ASSERT_GT(world().getView().getCorner().getY(), 10) << "the view followed the hero down";
 
-    // The game-over picture fills the middle of the window, wherever the view stands.
-    step();
+    // The winning picture fills the middle of the window, wherever the view stands, once its words
+    // have slid into place.
+    step(15);
     std::vector<std::string> over = screenRows();
     ASSERT_EQ(24u, over.size());
     int title_row = -1, title_column = -1;
     for (int y = 0; y < 24; y++) {
-        size_t at = over[y].find(" GGG   AAA  M   M EEEEE    OOO  V   V EEEEE RRRR ");
+        size_t at = over[y].find("Y   Y  OOO  U   U    W   W  OOO  N   N  !!");
         if (at == std::string::npos) continue;
         title_row = y;
         title_column = static_cast<int>(at);
     }
-    // The picture is 49 columns by five rows, centred on column 40 and row 12.
-    EXPECT_GE(title_row, 10);
-    EXPECT_LE(title_row, 14);
-    EXPECT_NEAR(16, title_column, 1);
+    // The picture is 43 columns by five rows, centred on column 40 and row 12.
+    EXPECT_GE(title_row, 9);
+    EXPECT_LE(title_row, 11);
+    EXPECT_NEAR(18, title_column, 1);
     waitOutGameOver();
     step();
     EXPECT_TRUE(p_start->isActive());
@@ -306,7 +315,8 @@ TEST_F(GameFlowTest, NoWayAroundTheMaze) {
         const int moves[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (auto &m : moves) {
             int nx = x + m[0], ny = y + m[1];
-            if (nx <= 0 || nx >= 80 || ny <= 0 || ny >= 40 || seen[index(nx, ny)]) continue;
+            // The hero's figure (three cells each way) stays on the world's cells, 0 to 79 and 0 to 39.
+            if (nx < 1 || nx > 78 || ny < 1 || ny > 38 || seen[index(nx, ny)]) continue;
             zk::ObjectList in_way = world().getCollisions(p_hero, zk::Vector(nx, ny));
             if (!in_way.isEmpty()) {
                 zk::ObjectListIterator li(&in_way);
@@ -360,4 +370,32 @@ TEST_F(GameFlowTest, ManaDisplayCountsSpells) {
     EXPECT_EQ(7, p_hero->getMana());
     EXPECT_EQ(7, display("Mana")->getValue());
     EXPECT_NE(std::string::npos, screenRows()[1].find("| Mana 7 |"));
+}
+
+TEST_F(GameFlowTest, AWinShowsItsOwnPictureWithFireworksALossTheGameOver) {
+    // The screen some steps into the end of a game, once won and once lost.
+    auto endScreen = [this](bool win) {
+        Hero *p_hero = play();
+        if (!p_hero) return std::string();
+        if (win) {
+            p_hero->setPosition(zk::Vector(65, 36));
+            world().moveObject(p_hero, zk::Vector(67, 36));
+        } else {
+            world().markForDelete(p_hero);
+        }
+        for (int i = 0; i < 20; i++) step();
+        std::string text;
+        for (const std::string &row : screenRows()) text += row + "\n";
+        int rockets = count("Particle");
+        waitOutGameOver();
+        step();
+        return text + (rockets > 0 ? "fireworks" : "");
+    };
+    std::string won = endScreen(true);
+    std::string lost = endScreen(false);
+    EXPECT_NE(std::string::npos, won.find("Y   Y  OOO  U   U")) << won;
+    EXPECT_EQ(std::string::npos, won.find("GGG")) << won;
+    EXPECT_NE(std::string::npos, won.find("fireworks"));
+    EXPECT_NE(std::string::npos, lost.find(" GGG   AAA")) << lost;
+    EXPECT_EQ(std::string::npos, lost.find("fireworks"));
 }

@@ -450,7 +450,7 @@ TEST_F(NetworkManagerTest, MaxMessageSizeSetterGuardsAndLargeMessagesArrive) {
     EXPECT_EQ(-1, nm.setMaxMessageSize(3));
     EXPECT_EQ(zk::DEFAULT_MAX_MESSAGE_SIZE, nm.getMaxMessageSize());
 
-    // Largest allowed message under each limit must fit in the receive buffer at once.
+    // The largest allowed message under each limit arrives, however little the system buffers.
     nm.setMaxConnections(2);
     int port = startServer();
     for (int limit : {zk::DEFAULT_MAX_MESSAGE_SIZE, 1 << 20}) {
@@ -458,13 +458,117 @@ TEST_F(NetworkManagerTest, MaxMessageSizeSetterGuardsAndLargeMessagesArrive) {
         ASSERT_EQ(0, nm.setMaxMessageSize(limit));
         int client = acceptedClient(port);
         p_rec->seen.clear();
-        ASSERT_TRUE(sendAll(client, message(std::string(static_cast<size_t>(limit - 4), 'm'))));
-        ASSERT_TRUE(waitForBytes(0, limit));
-        EXPECT_EQ(1, nm.genDataEvents(0));
+        std::thread sender(sendAll, client, message(std::string(static_cast<size_t>(limit - 4), 'm')));
+        auto end = Clock::now() + WAIT_LIMIT;
+        while (p_rec->ofLabel(zk::DATA).empty() && Clock::now() < end) {
+            if (nm.genDataEvents(0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sender.join();
         ASSERT_EQ(1u, p_rec->ofLabel(zk::DATA).size());
         EXPECT_EQ(limit, p_rec->ofLabel(zk::DATA)[0].bytes);
         nm.closeAll();
     }
+}
+
+// A burst sent back to back fills the system's buffers faster than the game takes messages; each
+// still arrives whole, once and in order.
+TEST_F(NetworkManagerTest, BurstsArriveWholeAndInOrder) {
+    struct Case {
+        int count;
+        int size;
+    };
+    const Case cases[] = {{2000, 1024}, {400, 4096}, {50, 16 * 1024}, {20, 64 * 1024}};
+    nm.setMaxConnections(4);
+    int port = startServer();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " x " + std::to_string(c.size));
+        p_rec->seen.clear();
+        int client = acceptedClient(port);
+        std::string burst;
+        for (int i = 0; i < c.count; i++) {
+            std::string body(static_cast<size_t>(c.size - 4), static_cast<char>('a' + i % 26));
+            std::string number = std::to_string(i);
+            body.replace(0, number.size(), number);
+            burst += message(body);
+        }
+        int taken = 0;
+        bool in_order = true;
+        p_rec->hook = [&](const zk::EventNetwork &event) {
+            if (event.getLabel() != zk::DATA) return;
+            std::string bytes(static_cast<size_t>(event.getBytes()), '\0');
+            if (nm.receive(&bytes[0], event.getBytes(), false, event.getSocketIndex()) != event.getBytes() ||
+                bytes != burst.substr(static_cast<size_t>(taken) * c.size, c.size)) {
+                in_order = false;
+            }
+            taken++;
+        };
+        std::thread sender(sendAll, client, burst);
+        // As the game loop does: messages each step until none is whole, then the next step.
+        auto end = Clock::now() + std::chrono::seconds(20);
+        while (taken < c.count && in_order && Clock::now() < end) {
+            while (nm.genDataEvents(0) == 1) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sender.join();
+        EXPECT_TRUE(in_order);
+        EXPECT_EQ(c.count, taken);
+        EXPECT_TRUE(p_rec->ofLabel(zk::CLOSE).empty());
+        p_rec->hook = nullptr;
+        nm.closeAll();
+    }
+}
+
+TEST_F(NetworkManagerTest, MessageIncompleteTooLongClosesAndFreesTheSlot) {
+    EXPECT_EQ(zk::DEFAULT_MESSAGE_TIMEOUT, nm.getMessageTimeout());
+    EXPECT_EQ(30000, zk::DEFAULT_MESSAGE_TIMEOUT);
+    EXPECT_EQ(-1, nm.setMessageTimeout(-1));
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::setMessageTimeout(): Error! Timeout -1 below 0."));
+    EXPECT_EQ(zk::DEFAULT_MESSAGE_TIMEOUT, nm.getMessageTimeout());
+    ASSERT_EQ(0, nm.setMessageTimeout(100));
+
+    // Three bytes of a length prefix, and then a whole prefix with part of its message: each holds
+    // the only slot until the limit.
+    int port = startServer();
+    for (const std::string &part : {std::string("\x0a\x00\x00", 3), message("abcdef").substr(0, 7)}) {
+        SCOPED_TRACE(std::to_string(part.size()) + " bytes");
+        p_rec->seen.clear();
+        int client = acceptedClient(port);
+        ASSERT_TRUE(sendAll(client, part));
+        auto end = Clock::now() + WAIT_LIMIT;
+        while (p_rec->ofLabel(zk::CLOSE).empty() && Clock::now() < end) {
+            nm.genDataEvents(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+        EXPECT_TRUE(zktest::contains(log(), "NetworkManager::genDataEvents(): Error! Message on sock index 0 "
+                                            "incomplete for 100 ms. Closing connection."));
+        EXPECT_TRUE(seesClose(client));
+        EXPECT_EQ(0, nm.getNumConnections());
+    }
+    // The slot is free for the next player.
+    acceptedClient(port);
+    EXPECT_EQ(1, nm.getNumConnections());
+    ASSERT_EQ(0, nm.setMessageTimeout(0));
+    EXPECT_EQ(0, nm.getMessageTimeout());
+}
+
+TEST_F(NetworkManagerTest, AcceptAllTakesEveryWaitingConnection) {
+    EXPECT_EQ(-1, nm.acceptAll());
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::acceptAll(): Error! Not setup as server."));
+    nm.setMaxConnections(3);
+    int port = startServer();
+    EXPECT_EQ(0, nm.acceptAll());
+    // Four clients for three places: the fourth is let in and closed, as accept does.
+    int clients[4];
+    for (int &client : clients) ASSERT_GE(client = connectClient(port), 0);
+    auto end = Clock::now() + WAIT_LIMIT;
+    int accepted = 0;
+    while (accepted == 0 && Clock::now() < end) accepted = nm.acceptAll();
+    EXPECT_EQ(3, accepted);
+    EXPECT_EQ(3, nm.getNumConnections());
+    EXPECT_EQ(3u, p_rec->ofLabel(zk::ACCEPT).size());
+    EXPECT_TRUE(seesClose(clients[3]));
 }
 
 TEST_F(NetworkManagerTest, CloseShiftsLaterIndicesDown) {

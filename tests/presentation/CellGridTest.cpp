@@ -1,5 +1,6 @@
 #include "CellGrid.h"
 
+#include "DisplayWidth.h"
 #include "Utf8.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     };
     const Case cases[] = {
         {"\xff", U"\uFFFD"},
-        {"a\xe2\x94", U"a\uFFFD\uFFFD"},   // cut short
-        {"\xc0\xaf", U"\uFFFD\uFFFD"},     // overlong '/'
-        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+        {"a\xe2\x94", U"a\uFFFD\uFFFD"},                    // cut short
+        {"\xc0\xaf", U"\uFFFD\uFFFD"},                      // overlong '/'
+        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
         {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
     };
     for (const Case &c : cases) {
@@ -60,4 +61,37 @@ TEST(CellGrid, TextHasOneCharacterPerCell) {
     EXPECT_EQ(0, grid.getWidth());
     EXPECT_EQ(0, grid.getHeight());
     EXPECT_EQ("", grid.text());
+}
+
+TEST(DisplayWidth, ComesFromTheEnginesUnicodeTable) {
+    struct Case {
+        char32_t code;
+        int width;
+    };
+    const Case cases[] = {
+        {U'A', 1},      {U'\u00e9', 1}, {U'\u2500', 1},     {U'\u6F22', 2},  // CJK ideograph
+        {U'\uAC00', 2}, {U'\uFF21', 2}, {U'\U0001F600', 2}, {U'\U00020000', 2},
+        {U'\u0301', 0}, {U'\u20DD', 0}, {U'\u202E', 0},     {U'\u200D', 0},  // combining, format
+        {U'\uFE0F', 0}, {U'\u1160', 0}, {U'\x1b', 0},       {U'\x9b', 0},
+        {U'\u0378', 1}, {0x110000, 1},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.width, zk::displayWidth(c.code)) << std::hex << c.code;
+}
+
+TEST(CellGrid, ShownRowGivesWideCharactersTwoCellsAndBlanksWhatCannotShowAlone) {
+    zk::CellGrid grid(6, 1);
+    const zk::Rgb red{255, 0, 0}, blue{0, 0, 255};
+    grid.set(0, 0, zk::Cell{U'\u6F22', red, blue});
+    grid.set(1, 0, zk::Cell{U'x', red, red});  // covered by the wide character
+    grid.set(2, 0, zk::Cell{U'\u0301', red, red});
+    grid.set(3, 0, zk::Cell{U'\u202E', red, red});
+    grid.set(5, 0, zk::Cell{U'\U0001F600', red, red});  // last column: no room
+    std::vector<zk::Cell> row = grid.shownRow(0);
+    ASSERT_EQ(6u, row.size());
+    EXPECT_EQ(U'\u6F22', row[0].ch);
+    EXPECT_EQ(zk::WIDE_CHARACTER_TAIL, row[1].ch);
+    EXPECT_EQ(blue, row[1].bg);
+    EXPECT_EQ(U' ', row[2].ch);
+    EXPECT_EQ(U' ', row[5].ch);
+    EXPECT_EQ("\xe6\xbc\xa2    \n", grid.text());
 }

@@ -4,6 +4,7 @@
 #include "GameManager.h"
 #include "LogManager.h"
 #include "TestSupport.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,29 @@ TEST_F(HeadlessDisplay, CellDrawnWithoutACharacterBlendsIntoTheBackground) {
     EXPECT_EQ((zk::Rgb{255, 100, 0}), screen.at(3, 2).fg);
     // A fifth of the colour over the black background.
     EXPECT_EQ((zk::Rgb{51, 20, 0}), screen.at(5, 2).fg);
+}
+
+// A wide character takes its cell and the next, so the string goes on after both; combining and format
+// characters take none and are left out; the screen text shows what a terminal shows.
+TEST_F(HeadlessDisplay, WideCharactersTakeTwoCellsAndZeroWidthOnesNone) {
+    ASSERT_EQ(0, display.startUp());
+    display.drawString(zk::Vector(0, 0), "A\u6F22BCDEFGH|", zk::LEFT_JUSTIFIED, zk::WHITE);
+    display.drawString(zk::Vector(0, 1), "e\u0301\u202Exyz\U0001F600!", zk::LEFT_JUSTIFIED, zk::WHITE);
+    // Centred by columns: "\u6F22\u6F22" is four columns wide around x = 10.
+    display.drawString(zk::Vector(10, 2), "\u6F22\u6F22", zk::CENTER_JUSTIFIED, zk::WHITE);
+    display.swapBuffers();
+
+    const zk::CellGrid &screen = display.getScreen();
+    EXPECT_EQ("A\u6F22BCDEFGH|", screen.rowText(0).substr(0, 12));
+    EXPECT_EQ(U'B', screen.at(3, 0).ch);
+    EXPECT_EQ("exyz\U0001F600! ", screen.rowText(1).substr(0, 10));
+    EXPECT_EQ(U'\U0001F600', screen.at(4, 1).ch);
+    EXPECT_EQ(U'!', screen.at(6, 1).ch);
+    EXPECT_EQ(U'\u6F22', screen.at(8, 2).ch);
+    EXPECT_EQ(U'\u6F22', screen.at(10, 2).ch);
+    // Every row still spans the grid's 80 columns: a character fewer for each wide one.
+    const size_t code_points[] = {79, 79, 78};
+    for (int y = 0; y < 3; y++) EXPECT_EQ(code_points[y], zk::decodeUtf8(screen.rowText(y)).size()) << y;
 }
 
 TEST_F(HeadlessDisplay, StringsAreUtf8AndCellsKeepTheirOwnBackground) {

@@ -93,7 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
              "\x1b[99~\x1b[?1;2c\xc3\xa9"
              "a",
              key(zk::Keyboard::A)},
-        Case{"HugeCoordinatesDoNotOverflow", "\x1b[<0;99999999999999999999;3M", "p0@99999,2"}),
+        Case{"HugeCoordinatesDoNotOverflow", "\x1b[<0;99999999999999999999;3M", "p0@99999,2"},
+        // The older form: "ESC [ M", then button, column and row, each plus 32. Column 49 is 'Q' and
+        // column 37 'E', which must never become keys.
+        Case{"LegacyLeftPressAndRelease", "\x1b[M Q,\x1b[M#Q,", "p0@48,11 r-1@48,11"},
+        Case{"LegacyMotionWithAndWithoutButton", "\x1b[MCE%\x1b[M@Q!", "m@36,4 m@48,0"},
+        Case{"LegacyRightAndMiddle", "\x1b[M\"!!\x1b[M!#$", "p1@0,0 p2@2,3"},
+        Case{"LegacyWheelAndFarCellsDropped", "\x1b[M`!!\x1b[M \xff\xff\x1b[M \x10!x",
+             "p0@222,222 " + key(zk::Keyboard::X)}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(TerminalParser, SequenceCutBetweenReadsWaitsForItsEnd) {
@@ -105,6 +112,32 @@ TEST(TerminalParser, SequenceCutBetweenReadsWaitsForItsEnd) {
     EXPECT_EQ("", describe(parser.feed("\x1b[<0;20")));
     EXPECT_EQ("p0@19,11", describe(parser.feed(";12M")));
     EXPECT_FALSE(parser.hasPending());
+}
+
+TEST(TerminalParser, LegacyMouseCutBetweenReadsWaitsForItsBytes) {
+    zk::TerminalParser parser;
+    EXPECT_EQ("", describe(parser.feed("\x1b[M")));
+    EXPECT_EQ("", describe(parser.feed(" Q")));
+    EXPECT_TRUE(parser.hasPending());
+    EXPECT_EQ("p0@48,11", describe(parser.feed(",q")).substr(0, 8));
+    EXPECT_FALSE(parser.hasPending());
+}
+
+// A large paste in one feed is taken whole, with every key in order.
+TEST(TerminalParser, LargePasteGivesEveryKey) {
+    zk::TerminalParser parser;
+    std::string paste;
+    size_t keys = 0;
+    for (int i = 0; i < 100000; i++) {
+        paste += i % 7 ? "ab" : "\x1b[A";
+        keys += i % 7 ? 2 : 1;
+    }
+    std::vector<Item> items = parser.feed(paste);
+    EXPECT_FALSE(parser.hasPending());
+    ASSERT_EQ(keys, items.size());
+    EXPECT_EQ(zk::Keyboard::UPARROW, items[0].key);
+    EXPECT_EQ(zk::Keyboard::A, items[1].key);
+    EXPECT_EQ(zk::Keyboard::B, items.back().key);
 }
 
 TEST(TerminalParser, FlushMakesALoneEscapeTheEscapeKey) {
