@@ -60,8 +60,8 @@ void appendCursorMove(std::string &out, int x, int y) {
 TerminalDisplay::TerminalDisplay(int new_fd, ColorMode new_mode, int cols, int rows)
     : fd(new_fd),
       mode(new_mode),
-      term_cols(cols),
-      term_rows(rows),
+      term_cols(std::max(cols, 0)),
+      term_rows(std::max(rows, 0)),
       redraw_all(true),
       colors_known(false),
       write_failing(false) {}
@@ -88,8 +88,10 @@ int TerminalDisplay::nearest256(Rgb rgb) {
 }
 
 void TerminalDisplay::setTerminalSize(int cols, int rows) {
-    term_cols = cols;
-    term_rows = rows;
+    // A size below zero (a confused terminal or caller) shows nothing rather than sizing the
+    // notice to it.
+    term_cols = std::max(cols, 0);
+    term_rows = std::max(rows, 0);
     redraw_all = true;
 }
 

@@ -29,7 +29,8 @@ class TerminalDisplay {
     // The index of the xterm colour nearest to rgb among the colour cube and the grey ramp (16-255).
     static int nearest256(Rgb rgb);
 
-    // Tells the terminal's new size; the next present clears it and writes every cell.
+    // Tells the terminal's new size (a negative side counts as 0); the next present clears it and
+    // writes every cell.
     void setTerminalSize(int cols, int rows);
     // Makes the next present write every cell, for a terminal whose screen was disturbed.
     void invalidate();

@@ -195,6 +195,31 @@ TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
     }
 }
 
+// Every grid is allocated from the character counts, headless too: past the limit the start
+// fails with a line instead of an allocation failure ending the program.
+TEST_F(HeadlessDisplay, GridLargerThanTheLimitIsRefused) {
+    struct Case {
+        int columns, rows;
+    };
+    const Case refused[] = {
+        {2049, 24}, {80, 2049}, {46341, 46341}, {100000, 100000}, {2147483647, 2147483647}};
+    for (const Case &c : refused) {
+        zktest::useConfig("headless:true,\nwindow_horizontal_chars:" + std::to_string(c.columns) +
+                          ",\nwindow_vertical_chars:" + std::to_string(c.rows) + ",\n");
+        zk::Config::getInstance().loadConfig();
+        EXPECT_EQ(-1, display.startUp()) << c.columns << " x " << c.rows;
+        EXPECT_FALSE(display.isStarted());
+        std::string line = "DisplayManager::startUp(): Error! grid of " + std::to_string(c.columns) + " x " +
+                           std::to_string(c.rows) + " characters larger than 2048 x 2048.";
+        EXPECT_TRUE(zktest::contains(log(), line)) << line;
+    }
+    zktest::useConfig("headless:true,\nwindow_horizontal_chars:2048,\nwindow_vertical_chars:2048,\n");
+    zk::Config::getInstance().loadConfig();
+    EXPECT_EQ(0, display.startUp());
+    EXPECT_EQ(2048, display.getHorizontal());
+    EXPECT_EQ(2048, display.getVertical());
+}
+
 TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     EXPECT_EQ(0, display.getScreen().getWidth());
     ASSERT_EQ(0, display.startUp());

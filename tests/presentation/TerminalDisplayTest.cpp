@@ -427,3 +427,23 @@ TEST_F(TerminalScreens, ALargerTerminalShowsTheGameCentredAndASmallerOneANoticeT
 }
 
 }  // namespace
+
+// A negative size (from a confused terminal or caller) shows nothing rather than throwing from
+// the notice sized to it.
+TEST_F(TerminalDisplayTest, NegativeSizesShowNothingAndNeverThrow) {
+    struct Case {
+        int cols, rows;
+    };
+    const Case cases[] = {{-1, 24}, {80, -1}, {-5, -5}, {-2147483647 - 1, -2147483647 - 1}};
+    put(0, 0, U'@');
+    for (const Case &c : cases) {
+        zk::TerminalDisplay terminal(fd, zk::TerminalDisplay::COLORS_256, 80, 24);
+        terminal.setTerminalSize(c.cols, c.rows);
+        long written = 0;
+        EXPECT_NO_THROW(written = terminal.present(grid)) << c.cols << " x " << c.rows;
+        EXPECT_GE(written, 0);
+        EXPECT_EQ(std::string::npos, terminal.getLastOutput().find('@')) << c.cols << " x " << c.rows;
+        zk::TerminalDisplay made_negative(fd, zk::TerminalDisplay::COLORS_256, c.cols, c.rows);
+        EXPECT_NO_THROW(made_negative.present(grid));
+    }
+}
