@@ -11,7 +11,9 @@
 
 #include <SFML/Window.hpp>
 
+#include <algorithm>  // std::max, std::min
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace zk {
@@ -78,20 +80,42 @@ int Pause::eventHandler(const Event *p_event) {
 
 void Pause::showPaused() const {
     DisplayManager &display = DisplayManager::getInstance();
-    // The loop stands still while paused, so this frame stays up until a key resumes the game. It is
-    // the frame the player was looking at, copied back cell by cell, under the notice.
+    // The loop stands still while paused, so this frame stays up until a key resumes the game. The
+    // world is drawn again as it stands: a key is read before anything moves in a step, so this is
+    // the very picture the player was looking at, shapes, particles and characters between cells
+    // included.
     const Console last = display.getScreen();
-    for (int y = 0; y < last.getHeight(); y++) {
-        for (int x = 0; x < last.getWidth(); x++) {
-            // Blanks too: a cell's own background is part of the picture.
-            const Cell &cell = last.at(x, y);
-            display.drawCh(viewToWorld(Vector(x, y)), cell.ch, cell.fg, cell.bg);
-        }
-    }
-    Vector middle = viewToWorld(Vector(display.getHorizontal() / 2, display.getVertical() / 2));
-    display.drawString(middle, "  PAUSED  ", CENTER_JUSTIFIED, YELLOW);
-    display.drawString(middle + Vector(0, 1), "  Press any key to resume  ", CENTER_JUSTIFIED, WHITE);
+    WorldManager::getInstance().draw();
+    const std::string title = "  PAUSED  ";
+    const std::string hint = "  Press any key to resume  ";
+    int row = noticeRow(last, static_cast<int>(hint.size()));
+    Vector at = viewToWorld(Vector(display.getHorizontal() / 2, row));
+    display.drawString(at, title, CENTER_JUSTIFIED, YELLOW);
+    display.drawString(at + Vector(0, 1), hint, CENTER_JUSTIFIED, WHITE);
     display.swapBuffers();
+}
+
+int Pause::noticeRow(const Console &screen, int width) {
+    // Two rows of the notice, centred: the rows nearest the middle where it covers no letter or
+    // digit of the picture, so that it never hides the game's own text (a title, a score).
+    int height = screen.getHeight();
+    int middle = height / 2;
+    int left = (screen.getWidth() - width) / 2;
+    auto covers_text = [&](int row) {
+        for (int y = row; y < row + 2; y++) {
+            if (y < 0 || y >= height) return true;
+            for (int x = std::max(0, left); x < std::min(screen.getWidth(), left + width); x++) {
+                char32_t ch = screen.at(x, y).ch;
+                if ((ch >= U'0' && ch <= U'9') || (ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z')) return true;
+            }
+        }
+        return false;
+    };
+    for (int distance = 0; distance < height; distance++) {
+        if (!covers_text(middle + distance)) return middle + distance;
+        if (!covers_text(middle - distance)) return middle - distance;
+    }
+    return middle;
 }
 
 }  // namespace zk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Console.h"
 #include "EventKeyboard.h"
 #include "Object.h"
 
@@ -16,9 +17,13 @@ class Pause : public Object {
     // events (0 when there is no window to wait on), 0 for others.
     int eventHandler(const Event *p_event) override;
 
+    // The top row (in view cells) of a two-row notice width cells wide, centred, over screen: the
+    // row nearest the middle where it covers no letter or digit.
+    static int noticeRow(const Console &screen, int width);
+
   private:
-    // Shows the last frame again with a notice in the middle of the window: the game is paused and
-    // any key resumes it.
+    // Shows the last frame again with a notice near the middle of the window, where it hides none of
+    // the game's text: the game is paused and any key resumes it.
     void showPaused() const;
 
     int pause_key;

@@ -6,9 +6,12 @@
 #include "EventStep.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Shape.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
 
 #include <sys/resource.h>  // getrusage
 
@@ -165,4 +168,77 @@ TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
     auto lines = zktest::logMessages("zelkor.log");
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Stop signal while paused."));
     EXPECT_TRUE(zktest::contains(lines, "doShutDown(): Signal is 15.  Shutting down."));
+}
+
+// Draws a red square between cells and a line of text every step, as a game's picture does.
+class Picture : public zk::Object {
+  public:
+    Picture() {
+        setSolidness(zk::SPECTRAL);
+        square.setColor(255, 0, 0);
+        square.setSize(40);
+    }
+    int draw() override {
+        square.draw(zk::Vector(20.5f, 6.5f));
+        return zk::DisplayManager::getInstance().drawString(zk::Vector(40, 12), "SCORE 1234567", zk::CENTER_JUSTIFIED,
+                                                             zk::GREEN);
+    }
+    zk::Shape square;
+};
+
+// The paused window shows the frame the player saw, the square between cells included, and the
+// notice covers none of the game's text.
+TEST(PauseWindow, ThePausedFrameIsTheFrameThePlayerSaw) {
+    zktest::keepGraphicsDriverLoaded();
+    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    zk::GameManager &gm = zk::GameManager::getInstance();
+    ASSERT_EQ(0, gm.startUp());
+    zk::LogManager::getInstance().setLogLevel(1);
+    new zk::Pause(zk::Keyboard::F10);
+    new Picture();
+    steps = 0;
+    screens.clear();
+    new StepCounter(40);
+    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
+    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
+    std::thread player([&] {
+        while (steps < 10) waitMs(5);
+        xdotool("key F10");
+        ASSERT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
+        // The loop is held inside the pause: the window shows the paused frame until the key.
+        std::system(("import -window root " + std::string("paused.png") + " >/dev/null 2>&1").c_str());
+        xdotool("key space");
+    });
+    gm.run();
+    player.join();
+    gm.shutDown();
+
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile("paused.png"));
+    int red = 0;
+    for (unsigned y = 0; y < image.getSize().y; y++) {
+        for (unsigned x = 0; x < image.getSize().x; x++) {
+            sf::Color c = image.getPixel(x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) red++;
+        }
+    }
+    EXPECT_GT(red, 400) << "the square drawn before the pause is in the paused frame";
+    for (const std::string &text : screens) {
+        if (text.find("PAUSED") == std::string::npos) continue;
+        EXPECT_NE(std::string::npos, text.find("SCORE 1234567")) << text;
+    }
+}
+
+TEST(Pause, TheNoticeGoesWhereItHidesNoText) {
+    zk::Console screen(80, 24);
+    EXPECT_EQ(12, zk::Pause::noticeRow(screen, 27));
+    // A title over the middle rows: the notice moves to the nearest rows free of letters.
+    screen.print(20, 11, "ZZZZZ EEEEE L     K", {255, 255, 0});
+    screen.print(20, 12, "ZZZZZ EEEEE L     K", {255, 255, 0});
+    screen.print(20, 13, "   Z  E     L     K", {255, 255, 0});
+    EXPECT_EQ(14, zk::Pause::noticeRow(screen, 27));
+    // Walls are not text: the notice may cover them.
+    zk::Console walls(80, 24);
+    walls.fill(0, 0, 80, 24, U'#', {0, 255, 0}, {0, 0, 0});
+    EXPECT_EQ(12, zk::Pause::noticeRow(walls, 27));
 }
