@@ -197,8 +197,11 @@ long TerminalDisplay::present(const Console &grid) {
     if (redraw_all) {
         clearScreen(out, frame, visible_cols, visible_rows);
     } else {
-        scrollRows(out, frame, visible_cols, visible_rows);
-        shiftRows(out, frame, visible_cols, visible_rows);
+        // A still picture (a title screen, a pause) costs one comparison a cell and nothing more.
+        int changed_rows = 0;
+        for (int y = 0; y < visible_rows; y++) changed_rows += differingCells(frame, y, visible_cols) > 0;
+        if (changed_rows >= 2) scrollRows(out, frame, visible_cols, visible_rows);
+        if (changed_rows > 0) shiftRows(out, frame, visible_cols, visible_rows);
     }
     writeChanges(out, frame, visible_cols, visible_rows);
     appendNotice(out, grid);

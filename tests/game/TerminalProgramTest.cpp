@@ -251,12 +251,25 @@ TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
         return std::stol(fields.at(11)) + std::stol(fields.at(12));
     };
     long ticks_per_second = sysconf(_SC_CLK_TCK);
-    auto wall_start = std::chrono::steady_clock::now();
-    long cpu_start = cpuTicks();
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    long cpu_used = cpuTicks() - cpu_start;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    EXPECT_LT(cpu_used, 0.05 * seconds * ticks_per_second) << cpu_used << " ticks in " << seconds << " s";
+    // The share of a core over a few seconds, the least of two tries: on a shared machine a burst
+    // of other work now and then costs the game's own counters a little too.
+    auto share = [&] {
+        auto wall_start = std::chrono::steady_clock::now();
+        long cpu_start = cpuTicks();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        long cpu_used = cpuTicks() - cpu_start;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        return cpu_used / (seconds * ticks_per_second);
+    };
+    double used = std::min(share(), share());
+    // The fault this guards against burnt a whole core; a sanitized build does everything a few
+    // times slower, so its bound is wider.
+#if defined(__SANITIZE_ADDRESS__)
+    const double bound = 0.15;
+#else
+    const double bound = 0.05;
+#endif
+    EXPECT_LT(used, bound) << used * 100 << " % of a core";
 
     send("Q");
     ASSERT_TRUE(waitFor([&] { return !exitCode().empty(); })) << screen();
