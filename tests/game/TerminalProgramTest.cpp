@@ -162,7 +162,9 @@ TEST_F(TerminalProgram, ExitFromGameCodeGivesTheTerminalBack) {
 }
 
 TEST_F(TerminalProgram, ReturnFromMainGivesTheTerminalBack) {
-    start(std::string(ZK_WAY_OUT) + " return");
+    // Leaving main at once leaves the engine's objects behind: a leak checker's report at exit is
+    // not what this test is about.
+    start("env ASAN_OPTIONS=detect_leaks=0 " + std::string(ZK_WAY_OUT) + " return");
     ASSERT_TRUE(waitForText(READY)) << screen();
     send("x");
     expectGivenBack("4");

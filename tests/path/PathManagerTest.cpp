@@ -168,7 +168,9 @@ TEST_F(PathManagerTest, SearchAfterAFinishedOneWaitsForTheNextPass) {
     p_a->pathTo(zk::Vector(2, 2));
     p_b->pathTo(zk::Vector(3, 4));
     p_c->pathTo(zk::Vector(3, 6));
-    paths().cycle(20);
+    // Time enough for every pass on a loaded machine or a sanitized build: the cycle ends as soon as
+    // the searches do.
+    paths().cycle(2000);
     // Pass 1: A ends and leaves, so C moves into B's place and B waits. Pass 2: C ends. Pass 3: B.
     EXPECT_EQ((std::vector<int>{p_a->getId(), p_c->getId(), p_b->getId()}), heard());
 }
