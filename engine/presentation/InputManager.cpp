@@ -152,18 +152,6 @@ Vector cellsOf(const sf::RenderWindow &window, int pixel_x, int pixel_y) {
     return pixelsToSpaces(Vector(drawn.x, drawn.y));
 }
 
-int heldModifiers() {
-    int modifiers = 0;
-    if (sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) || sf::Keyboard::isKeyPressed(sf::Keyboard::RShift))
-        modifiers |= SHIFT_MODIFIER;
-    if (sf::Keyboard::isKeyPressed(sf::Keyboard::LControl) ||
-        sf::Keyboard::isKeyPressed(sf::Keyboard::RControl))
-        modifiers |= CTRL_MODIFIER;
-    if (sf::Keyboard::isKeyPressed(sf::Keyboard::LAlt) || sf::Keyboard::isKeyPressed(sf::Keyboard::RAlt))
-        modifiers |= ALT_MODIFIER;
-    return modifiers;
-}
-
 // Where the terminal shows the picture's cell (0, 0), so that mouse reports become picture cells.
 void terminalOrigin(int &left, int &top) {
     left = 0;
@@ -251,6 +239,11 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
 }
 
 void InputManager::deliver(const Event *p_event) const {
+    if (auto p_resize = dynamic_cast<const EventResize *>(p_event)) {
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): resized to %dx%d cells (%dx%d pixels).", p_resize->getColumns(),
+            p_resize->getRows(), p_resize->getWidth(), p_resize->getHeight());
+    }
     Recorder::getInstance().recordInput(p_event);
     onEvent(p_event);
 }
@@ -301,7 +294,11 @@ void InputManager::getInput() const {
             case sf::Event::KeyPressed:
             case sf::Event::KeyReleased: sendKey(event, *p_window); break;
             case sf::Event::TextEntered: {
-                EventText text(static_cast<char32_t>(event.text.unicode));
+                char32_t code = event.text.unicode;
+                // Without an input method the window library hands over a Latin-1 byte as a signed
+                // char, so é comes as 0xFFFFFFE9: its low byte is the character.
+                if (code > 0x10ffff) code &= 0xff;
+                EventText text(code);
                 // Enter, Backspace, Tab and Escape come as keys; text is what they type around.
                 if (text.getCode() < 0x20 || (text.getCode() >= 0x7f && text.getCode() < 0xa0)) break;
                 deliver(&text);
@@ -368,9 +365,19 @@ void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) con
     deliver(&keyboard);
 }
 
+int InputManager::modifiersDown() const {
+    int modifiers = 0;
+    if (keys_down[sf::Keyboard::LShift] || keys_down[sf::Keyboard::RShift]) modifiers |= SHIFT_MODIFIER;
+    if (keys_down[sf::Keyboard::LControl] || keys_down[sf::Keyboard::RControl]) modifiers |= CTRL_MODIFIER;
+    if (keys_down[sf::Keyboard::LAlt] || keys_down[sf::Keyboard::RAlt]) modifiers |= ALT_MODIFIER;
+    return modifiers;
+}
+
 void InputManager::sendMouse(const sf::Event &event, const sf::RenderWindow &window) const {
     EventMouse mouse;
-    mouse.setModifiers(heldModifiers());
+    // From the key events read so far, not the keyboard's state now: a Ctrl held for the click may
+    // be up again by the time the queue is read.
+    mouse.setModifiers(modifiersDown());
     switch (event.type) {
         case sf::Event::MouseMoved:
             mouse.setMouseAction(MOVED);
@@ -457,7 +464,7 @@ void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
     sf::Vector2i pixel = sf::Mouse::getPosition(window);
     EventMouse mouse;
     mouse.setMouseAction(PRESSED);
-    mouse.setModifiers(heldModifiers());
+    mouse.setModifiers(modifiersDown());
     mouse.setMousePosition(cellsOf(window, pixel.x, pixel.y));
     const struct {
         Mouse::Button button;
@@ -472,7 +479,7 @@ void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
 }
 
 void InputManager::sendHeldKeys() const {
-    int modifiers = heldModifiers();
+    int modifiers = modifiersDown();
     for (const HeldKey &held : HELD_KEYS) {
         if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
         EventKeyboard keyboard;

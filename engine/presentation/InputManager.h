@@ -58,6 +58,8 @@ class InputManager : public Manager {
     void sendKey(const sf::Event &event, sf::RenderWindow &window) const;
     void sendMouse(const sf::Event &event, const sf::RenderWindow &window) const;
     void sendResize(const sf::Event &event, sf::RenderWindow &window) const;
+    // The modifier keys down after the key events read so far, as a mask of Modifier values.
+    int modifiersDown() const;
     // Shows the picture in the window with its cells' proportions (or stretched, when configured).
     void fitView(sf::RenderWindow &window) const;
     // Alt+Enter: the window goes full screen, or back to its configured size.

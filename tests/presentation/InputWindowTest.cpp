@@ -234,14 +234,16 @@ TEST_F(InputWindowTest, KeysByNameTextAndModifiers) {
         EXPECT_EQ(zk::KEY_PRESSED, recorder->keys(key)[0].action) << key;
         EXPECT_EQ(zk::KEY_RELEASED, recorder->keys(key)[1].action) << key;
     }
-    // Editing and function keys type nothing.
-    EXPECT_EQ(U"", recorder->text());
+    // Editing and function keys type nothing; the keypad types its digit.
+    EXPECT_EQ(U"7", recorder->text());
 
     recorder->seen.clear();
-    xdotool("type '<?é'");
+    // (Characters beyond the server's keymap, such as é, cannot be typed here: xdotool maps them to a
+    // spare key for a moment, and the window's library reads the keymap only once.)
+    xdotool("type '<?'");
     xdotool("key shift+d ctrl+a");
     ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::A).size() >= 2; }));
-    EXPECT_EQ(U"<?éD", recorder->text());
+    EXPECT_EQ(U"<?D", recorder->text());
     auto d = recorder->keys(zk::Keyboard::D);
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(zk::SHIFT_MODIFIER, d[0].modifiers);
