@@ -3,10 +3,12 @@
 #include "LogManager.h"
 #include "Utf8.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::max
 #include <cerrno>
+#include <cstdint>  // SIZE_MAX
 #include <cstdlib>   // std::getenv
 #include <cstring>   // std::strcmp
+#include <map>
 #include <unistd.h>  // write
 
 namespace zk {
@@ -91,6 +93,10 @@ void TerminalDisplay::setTerminalSize(int cols, int rows) {
     redraw_all = true;
 }
 
+int TerminalDisplay::getLeft() const { return left; }
+
+int TerminalDisplay::getTop() const { return top; }
+
 void TerminalDisplay::invalidate() { redraw_all = true; }
 
 const std::string &TerminalDisplay::getLastOutput() const { return last_output; }
@@ -108,8 +114,9 @@ void TerminalDisplay::appendColor(std::string &out, Rgb rgb, bool background) co
     }
 }
 
-void TerminalDisplay::appendColors(std::string &out, const Cell &cell) {
-    bool fg_changed = !colors_known || cell.fg != current_fg;
+void TerminalDisplay::appendColors(std::string &out, const Cell &cell, bool blank) {
+    // A blank shows no foreground, so it keeps whatever foreground is set.
+    bool fg_changed = !colors_known || (!blank && cell.fg != current_fg);
     bool bg_changed = !colors_known || cell.bg != current_bg;
     if (!fg_changed && !bg_changed) return;
     out += "\x1b[";
@@ -119,17 +126,24 @@ void TerminalDisplay::appendColors(std::string &out, const Cell &cell) {
     if (fg_changed && bg_changed) out += ';';
     if (bg_changed) appendColor(out, cell.bg, true);
     out += 'm';
-    current_fg = cell.fg;
+    if (fg_changed) current_fg = cell.fg;
     current_bg = cell.bg;
     colors_known = true;
 }
 
 void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
     std::string notice;
-    if (term_cols < grid.getWidth() || term_rows < grid.getHeight()) {
-        // Short, so that it is read whole even in a narrow terminal.
-        notice = "Terminal " + std::to_string(term_cols) + "x" + std::to_string(term_rows) + " < game " +
-                 std::to_string(grid.getWidth()) + "x" + std::to_string(grid.getHeight()) + ": enlarge it";
+    if ((term_cols < grid.getWidth() || term_rows < grid.getHeight()) && term_cols > 0) {
+        // The longest wording that fits the terminal's width, so that it is read whole.
+        std::string size = std::to_string(term_cols) + "x" + std::to_string(term_rows);
+        std::string game = std::to_string(grid.getWidth()) + "x" + std::to_string(grid.getHeight());
+        const std::string wordings[] = {"Terminal " + size + " < game " + game + ": enlarge it",
+                                        size + " < " + game + ": enlarge", "enlarge to " + game, game + "!",
+                                        "!"};
+        for (const std::string &wording : wordings) {
+            notice = wording;
+            if (notice.size() <= static_cast<size_t>(term_cols)) break;
+        }
         notice.resize(static_cast<size_t>(term_cols), ' ');
     }
     if (notice == notice_shown || term_rows < 1) return;
@@ -155,46 +169,36 @@ long TerminalDisplay::present(const CellGrid &grid) {
     }
     if (shown.getWidth() != grid.getWidth() || shown.getHeight() != grid.getHeight()) {
         shown.resize(grid.getWidth(), grid.getHeight());
+        frame.resize(grid.getWidth(), grid.getHeight());
         redraw_all = true;
     }
     bool cut = term_cols < grid.getWidth() || term_rows < grid.getHeight();
+    // A terminal larger than the game shows it in its middle; a smaller one from its top-left corner.
+    int new_left = std::max(0, (term_cols - grid.getWidth()) / 2);
+    int new_top = cut ? 0 : std::max(0, (term_rows - grid.getHeight()) / 2);
+    if (new_left != left || new_top != top) redraw_all = true;
+    left = new_left;
+    top = new_top;
     int visible_cols = std::min(grid.getWidth(), std::max(term_cols, 0));
     // The notice takes the last row of a terminal that is too small.
     int visible_rows = std::min(grid.getHeight(), std::max(cut ? term_rows - 1 : term_rows, 0));
-
-    if (redraw_all) {
-        out += "\x1b[0m\x1b[2J";
-        colors_known = false;
-        notice_shown.clear();
-    }
-    // Where the terminal's cursor is, or -1 when not known.
-    int cursor_x = -1, cursor_y = -1;
+    // The cells as the terminal is to show them: a wide character over its cell and the next.
     for (int y = 0; y < visible_rows; y++) {
         std::vector<Cell> row = grid.shownRow(y);
-        for (int x = 0; x < visible_cols; x++) {
-            Cell cell = row[x];
-            // Written with the wide character on its left.
-            if (cell.ch == WIDE_CHARACTER_TAIL) continue;
-            bool wide = x + 1 < grid.getWidth() && row[x + 1].ch == WIDE_CHARACTER_TAIL;
-            // Half of it would show past the terminal's edge.
-            if (wide && x + 1 >= visible_cols) {
-                cell.ch = U' ';
-                wide = false;
-            }
-            Cell &old = shown.at(x, y);
-            // A wide character's second cell changes when what was there before goes.
-            if (!redraw_all && cell == old && (!wide || row[x + 1] == shown.at(x + 1, y))) continue;
-            if (x != cursor_x || y != cursor_y) appendCursorMove(out, x, y);
-            appendColors(out, cell);
-            char32_t ch = printable(cell.ch);
-            appendUtf8(out, ch);
-            // After anything beyond ASCII the terminal's idea of its width may differ: move explicitly.
-            cursor_x = ch < 0x80 ? x + 1 : -1;
-            cursor_y = y;
-            old = cell;
-            if (wide) shown.at(x + 1, y) = row[x + 1];
-        }
+        for (int x = 0; x < grid.getWidth(); x++) frame.at(x, y) = row[static_cast<size_t>(x)];
+        // Half of it would show past the terminal's edge.
+        if (visible_cols > 0 && visible_cols < grid.getWidth() && frame.at(visible_cols, y).ch == WIDE_CHARACTER_TAIL)
+            frame.at(visible_cols - 1, y).ch = U' ';
     }
+
+    cursor_x = cursor_y = -1;
+    if (redraw_all) {
+        clearScreen(out, frame, visible_cols, visible_rows);
+    } else {
+        scrollRows(out, frame, visible_cols, visible_rows);
+        shiftRows(out, frame, visible_cols, visible_rows);
+    }
+    writeChanges(out, frame, visible_cols, visible_rows);
     appendNotice(out, grid);
     redraw_all = false;
     if (out.empty()) return 0;
@@ -204,6 +208,278 @@ long TerminalDisplay::present(const CellGrid &grid) {
         return -1;
     }
     return static_cast<long>(out.size());
+}
+
+bool TerminalDisplay::looksSame(const Cell &a, const Cell &b) {
+    // The second half of a wide character looks like nothing but itself.
+    if (a.ch == WIDE_CHARACTER_TAIL || b.ch == WIDE_CHARACTER_TAIL) return a.ch == b.ch && a.bg == b.bg;
+    char32_t ca = printable(a.ch), cb = printable(b.ch);
+    // A blank shows its background only: its foreground colour is never seen.
+    return ca == cb && a.bg == b.bg && (ca == U' ' || a.fg == b.fg);
+}
+
+void TerminalDisplay::forget(Cell &cell) { cell.ch = UNKNOWN; }
+
+void TerminalDisplay::clearScreen(std::string &out, const CellGrid &grid, int cols, int rows) {
+    // The screen is cleared in the background most blanks have, so that those need no writing:
+    // terminals clear in the current background colour (xterm, tmux, the Linux console).
+    std::map<unsigned, int> backgrounds;
+    Rgb common{0, 0, 0};
+    int most = -1;
+    for (int y = 0; y < rows; y++) {
+        for (int x = 0; x < cols; x++) {
+            const Cell &cell = grid.at(x, y);
+            if (printable(cell.ch) != U' ') continue;
+            unsigned key = (static_cast<unsigned>(cell.bg.r) << 16) | (static_cast<unsigned>(cell.bg.g) << 8) | cell.bg.b;
+            int n = ++backgrounds[key];
+            if (n > most) {
+                most = n;
+                common = cell.bg;
+            }
+        }
+    }
+    colors_known = false;
+    Cell blank;
+    blank.bg = common;
+    appendColors(out, blank, false);
+    out += "\x1b[2J";
+    notice_shown.clear();
+    for (int y = 0; y < shown.getHeight(); y++) {
+        for (int x = 0; x < shown.getWidth(); x++) shown.at(x, y) = blank;
+    }
+}
+
+void TerminalDisplay::scrollRows(std::string &out, const CellGrid &grid, int cols, int rows) {
+    // A view that follows a player moves the whole picture up or down: the rows that keep their
+    // content are scrolled inside a region that leaves the rows that stay (a status line) alone,
+    // and only the rows that come in are written.
+    const int max_shift = std::min(rows - 1, 8);
+    int best_shift = 0, best_top = 0, best_bottom = 0;
+    long best_gain = 0;
+    for (int shift = -max_shift; shift <= max_shift; shift++) {
+        if (shift == 0) continue;
+        // new row y shows what row y + shift shows now.
+        int run_start = -1;
+        long run_gain = 0;
+        for (int y = 0; y <= rows; y++) {
+            int from = y + shift;
+            bool matches = y < rows && from >= 0 && from < rows && rowsLookSame(grid, y, from, cols);
+            if (matches) {
+                if (run_start < 0) {
+                    run_start = y;
+                    run_gain = 0;
+                }
+                run_gain += differingCells(grid, y, cols);
+                continue;
+            }
+            if (run_start >= 0 && run_gain > best_gain && y - run_start >= 2) {
+                best_gain = run_gain;
+                best_shift = shift;
+                best_top = run_start;
+                best_bottom = y - 1;
+            }
+            run_start = -1;
+        }
+    }
+    // Setting and resetting the region and scrolling cost about twenty bytes.
+    if (best_shift == 0 || best_gain < 8) return;
+    int n = best_shift > 0 ? best_shift : -best_shift;
+    // The region spans the rows that keep their content and those they came from.
+    int region_top = best_shift > 0 ? best_top : best_top + best_shift;
+    int region_bottom = best_shift > 0 ? best_bottom + best_shift : best_bottom;
+    out += "\x1b[" + std::to_string(region_top + top + 1) + ';' + std::to_string(region_bottom + top + 1) + 'r';
+    out += "\x1b[" + std::to_string(n) + (best_shift > 0 ? 'S' : 'T');
+    // Resetting the region puts the cursor in the terminal's top-left corner.
+    out += "\x1b[r";
+    cursor_x = left == 0 && top == 0 ? 0 : -1;
+    cursor_y = left == 0 && top == 0 ? 0 : -1;
+    if (best_shift > 0) {
+        for (int y = region_top; y <= region_bottom; y++) {
+            for (int x = 0; x < shown.getWidth(); x++) {
+                if (y + n <= region_bottom)
+                    shown.at(x, y) = shown.at(x, y + n);
+                else
+                    forget(shown.at(x, y));
+            }
+        }
+    } else {
+        for (int y = region_bottom; y >= region_top; y--) {
+            for (int x = 0; x < shown.getWidth(); x++) {
+                if (y - n >= region_top)
+                    shown.at(x, y) = shown.at(x, y - n);
+                else
+                    forget(shown.at(x, y));
+            }
+        }
+    }
+}
+
+void TerminalDisplay::shiftRows(std::string &out, const CellGrid &grid, int cols, int rows) {
+    // Deleting or inserting characters moves the rest of a terminal row, so a row whose content
+    // moved sideways is shifted in place when it reaches the terminal's right edge.
+    if (cols != term_cols || cols < 4) return;
+    for (int y = 0; y < rows; y++) {
+        long changed = differingCells(grid, y, cols);
+        // Shifting through a wide character would cut it in two: such rows are written as they are.
+        if (changed < 8 || !plainRow(grid, y, cols)) continue;
+        int best_shift = 0, best_start = 0;
+        long best_left = changed;
+        for (int shift = -3; shift <= 3; shift++) {
+            if (shift == 0) continue;
+            int n = shift > 0 ? shift : -shift;
+            // The first column from which on the row matches the shown one moved by shift.
+            int start = cols;
+            for (int x = cols - 1; x >= 0; x--) {
+                int from = x + shift;
+                if (from >= cols) continue;  // cells that come in at the right end
+                if (from < 0 || !looksSame(grid.at(x, y), shown.at(from, y))) break;
+                start = x;
+            }
+            if (shift < 0) start = std::max(start, n);
+            if (start >= cols - n) continue;
+            long left = 0;
+            for (int x = 0; x < cols; x++) {
+                bool moved = x >= start && x + shift < cols && (shift > 0 || x >= n);
+                if (!moved && !looksSame(grid.at(x, y), shown.at(x, y))) left++;
+            }
+            left += n + 6;  // the cells that come in, and the sequence itself
+            if (left < best_left) {
+                best_left = left;
+                best_shift = shift;
+                best_start = start;
+            }
+        }
+        if (best_shift == 0) continue;
+        int n = best_shift > 0 ? best_shift : -best_shift;
+        if (best_shift > 0) {
+            // Content moved left by n: delete n characters where it now starts.
+            appendMove(out, grid, best_start, y);
+            out += "\x1b[" + std::to_string(n) + 'P';
+            for (int x = best_start; x < cols; x++) {
+                if (x + n < cols)
+                    shown.at(x, y) = shown.at(x + n, y);
+                else
+                    forget(shown.at(x, y));
+            }
+        } else {
+            // Content moved right by n: insert n blanks where the moved part starts.
+            int at = best_start - n;
+            appendMove(out, grid, at, y);
+            out += "\x1b[" + std::to_string(n) + '@';
+            for (int x = cols - 1; x >= at; x--) {
+                if (x - n >= at)
+                    shown.at(x, y) = shown.at(x - n, y);
+                else
+                    forget(shown.at(x, y));
+            }
+        }
+    }
+}
+
+bool TerminalDisplay::plainRow(const CellGrid &grid, int y, int cols) const {
+    for (int x = 0; x < cols; x++) {
+        if (grid.at(x, y).ch == WIDE_CHARACTER_TAIL || shown.at(x, y).ch == WIDE_CHARACTER_TAIL) return false;
+    }
+    return true;
+}
+
+bool TerminalDisplay::rowsLookSame(const CellGrid &grid, int y, int shown_y, int cols) const {
+    for (int x = 0; x < cols; x++) {
+        if (!looksSame(grid.at(x, y), shown.at(x, shown_y))) return false;
+    }
+    return true;
+}
+
+long TerminalDisplay::differingCells(const CellGrid &grid, int y, int cols) const {
+    long n = 0;
+    for (int x = 0; x < cols; x++) n += !looksSame(grid.at(x, y), shown.at(x, y));
+    return n;
+}
+
+void TerminalDisplay::writeChanges(std::string &out, const CellGrid &grid, int cols, int rows) {
+    for (int y = 0; y < rows; y++) {
+        for (int x = 0; x < cols; x++) {
+            const Cell &cell = grid.at(x, y);
+            // Written with the wide character on its left.
+            if (cell.ch == WIDE_CHARACTER_TAIL) continue;
+            bool wide = x + 1 < cols && grid.at(x + 1, y).ch == WIDE_CHARACTER_TAIL;
+            Cell &old = shown.at(x, y);
+            // A wide character's second cell changes when what was there before goes.
+            if (looksSame(cell, old) && (!wide || looksSame(grid.at(x + 1, y), shown.at(x + 1, y)))) continue;
+            if (x != cursor_x || y != cursor_y) appendMove(out, grid, x, y);
+            char32_t ch = printable(cell.ch);
+            appendColors(out, cell, ch == U' ');
+            appendUtf8(out, ch);
+            old = cell;
+            old.fg = current_fg;
+            if (wide) shown.at(x + 1, y) = grid.at(x + 1, y);
+            // After anything beyond ASCII the terminal's idea of its width may differ: move explicitly.
+            // Without line wrap the cursor stays in the last column, where terminals differ.
+            cursor_x = ch < 0x80 && x + left + 1 < term_cols ? x + 1 : -1;
+            cursor_y = y;
+        }
+    }
+}
+
+size_t TerminalDisplay::resendCost(const CellGrid &grid, int from_x, int to_x, int y) const {
+    // Cells already right can be written again instead of moving over them, when they need no
+    // colour change and are plain ASCII (one byte, one column).
+    if (!colors_known) return SIZE_MAX;
+    size_t bytes = 0;
+    for (int x = from_x; x < to_x; x++) {
+        const Cell &cell = grid.at(x, y);
+        char32_t ch = printable(cell.ch);
+        if (cell.ch == WIDE_CHARACTER_TAIL || ch >= 0x80 || !looksSame(cell, shown.at(x, y)) || cell.bg != current_bg)
+            return SIZE_MAX;
+        if (ch != U' ' && cell.fg != current_fg) return SIZE_MAX;
+        bytes++;
+    }
+    return bytes;
+}
+
+void TerminalDisplay::appendMove(std::string &out, const CellGrid &grid, int x, int y) {
+    // Every way the terminal's cursor can get there, the shortest taken.
+    const int tx = x + left, ty = y + top;
+    std::string best = "\x1b[" + std::to_string(ty + 1) + (tx == 0 ? "" : ";" + std::to_string(tx + 1)) + "H";
+    std::string resend;
+    auto consider = [&](const std::string &way) {
+        if (way.size() < best.size()) best = way;
+    };
+    // Along a row from a known column: forward by count, to a column, back, or written over.
+    auto along = [&](int from_x, const std::string &before) {
+        if (from_x == x) {
+            consider(before);
+            return;
+        }
+        if (x > from_x) {
+            int n = x - from_x;
+            consider(before + (n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C"));
+            size_t cost = resendCost(grid, from_x, x, y);
+            if (cost != SIZE_MAX && before.size() + cost < best.size()) {
+                std::string way = before;
+                for (int i = from_x; i < x; i++) way += static_cast<char>(printable(grid.at(i, y).ch));
+                consider(way);
+            }
+        } else {
+            int n = from_x - x;
+            consider(before + (n == 1 ? std::string("\x1b[D") : "\x1b[" + std::to_string(n) + "D"));
+        }
+        consider(before + "\x1b[" + std::to_string(tx + 1) + "G");
+    };
+    if (cursor_y >= 0 && cursor_x >= 0) {
+        if (y == cursor_y) along(cursor_x, "");
+        // A line feed keeps the column and a carriage return goes to the first; the output is raw,
+        // so neither adds the other.
+        if (y == cursor_y + 1) {
+            along(cursor_x, "\n");
+            if (left == 0) along(0, "\r\n");
+        }
+    }
+    // A carriage return goes to the terminal's first column, the game's only when not centred.
+    if (cursor_y >= 0 && y == cursor_y && left == 0) along(0, "\r");
+    out += best;
+    cursor_x = x;
+    cursor_y = y;
 }
 
 bool TerminalDisplay::writeUnsent() {
