@@ -15,7 +15,7 @@ class Event;
 //   seed 1734302837
 //   12 key P pressed; key P down
 //   40 mouse moved none 10.5 3.25; mouse clicked left 10.5 3.25 ctrl
-//   41 path 120; key D pressed repeat; text 233; mouse wheel none 4 2 down; resize 800 600 80 24
+//   41 key D pressed repeat; text 233; mouse wheel none 4 2 down; resize 800 600 80 24; path 120
 //   end 500
 //
 // The first line names the format and its version, the second the seed. Then one line per step

@@ -8,6 +8,7 @@
 #include "GameManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
+#include "TerminalDisplay.h"
 #include "TerminalInput.h"
 
 #include <SFML/Graphics/View.hpp>
@@ -154,8 +155,9 @@ Vector cellsOf(const sf::RenderWindow &window, int pixel_x, int pixel_y) {
 
 // Where the terminal shows the picture's cell (0, 0), so that mouse reports become picture cells.
 void terminalOrigin(int &left, int &top) {
-    left = 0;
-    top = 0;
+    const TerminalDisplay *p_display = DisplayManager::getInstance().getTerminalDisplay();
+    left = p_display ? p_display->getLeft() : 0;
+    top = p_display ? p_display->getTop() : 0;
 }
 
 }  // namespace
