@@ -186,12 +186,6 @@ TEST_F(TerminalGame, PlaysInATmuxPaneAndGivesTheTerminalBack) {
         return s.find("enlarge it") == std::string::npos && s.find(TITLE) != std::string::npos &&
                s.find("P - play") != std::string::npos;
     })) << screen();
-    // The game was told both times, in cells and in pixels of the configured cell size.
-    std::vector<std::string> resizes = zktest::logMessages(folder + "/zelkor.log");
-    EXPECT_TRUE(
-        zktest::contains(resizes, "InputManager::getInput(): resized to 60x20 cells (768x640 pixels)."));
-    EXPECT_TRUE(
-        zktest::contains(resizes, "InputManager::getInput(): resized to 100x30 cells (1280x960 pixels)."));
 
     // P: the maze's walls, the hero and the two displays.
     send("P");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>  // pipe, write, close
+#include <pty.h>        // openpty
+#include <sys/ioctl.h>  // TIOCSWINSZ
+#include <unistd.h>     // pipe, write, close
 #include <vector>
 
 namespace {
@@ -135,6 +137,33 @@ TEST(TerminalInput, ResizeIsSentWhenTheSizeChanges) {
     EXPECT_EQ((std::vector<int>{1000, 600, 100, 30}), sizes);
 }
 
+// A real pseudo-terminal changing size, as a terminal window does when the player drags it.
+TEST(TerminalInput, PollReadsTheTerminalsSize) {
+    int master = -1, slave = -1;
+    winsize size = {};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
+    zk::TerminalInput input(slave, RELEASE_MS);
+    input.setCellPixels(12.8f, 32);
+    std::vector<std::string> seen;
+    auto sink = [&](const zk::Event *p_event) {
+        if (auto p_resize = dynamic_cast<const zk::EventResize *>(p_event))
+            seen.push_back(std::to_string(p_resize->getColumns()) + "x" +
+                           std::to_string(p_resize->getRows()) + " " + std::to_string(p_resize->getWidth()) +
+                           "x" + std::to_string(p_resize->getHeight()));
+    };
+    input.poll(sink);
+    size.ws_col = 100;
+    size.ws_row = 30;
+    ASSERT_EQ(0, ioctl(master, TIOCSWINSZ, &size));
+    input.poll(sink);
+    input.poll(sink);
+    EXPECT_EQ((std::vector<std::string>{"100x30 1280x960"}), seen);
+    close(slave);
+    close(master);
+}
+
 TEST(TerminalInput, WheelModifiersAndCellsFromThePicturesOrigin) {
     zk::TerminalInput input(-1, RELEASE_MS);
     Delivered out;
@@ -193,7 +222,6 @@ TEST(TerminalInput, HandlerThatWaitsForAKeyLeavesNothingHeld) {
     EXPECT_EQ((std::vector<std::string>{"key0", "mouse"}), seen);
     EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
 }
-
 
 TEST(TerminalInput, WaitSkipsTheAutoRepeatOfTheKeyThatStartedIt) {
     // F10 pressed twice in quick succession (a held key's repeat), then, in the second case, a key
