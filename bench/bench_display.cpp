@@ -10,8 +10,10 @@
 
 #include "Config.h"
 #include "DisplayManager.h"
+#include "RatioReporter.h"
 
 #include <SFML/Graphics.hpp>
+
 #include <benchmark/benchmark.h>
 
 #if defined(ZK_WITH_LIBTCOD)
@@ -218,48 +220,6 @@ void BM_LibtcodFrame(benchmark::State &state) {
 }
 #endif
 
-// Prints every run as usual and keeps the frame times, so that the engine's can be set against
-// libtcod's at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            // "BM_Name/columns/rows/..." gives the name and the grid.
-            std::string name = run.benchmark_name();
-            size_t first = name.find('/');
-            size_t second = first == std::string::npos ? first : name.find('/', first + 1);
-            if (second == std::string::npos) continue;
-            size_t third = name.find('/', second + 1);
-            std::string grid = name.substr(first + 1, third - first - 1);
-            if (std::find(grids_seen.begin(), grids_seen.end(), grid) == grids_seen.end())
-                grids_seen.push_back(grid);
-            times[{name.substr(0, first), grid}] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printRatios() const {
-        bool header = false;
-        // In the order the grids ran.
-        for (const std::string &grid : grids_seen) {
-            auto engine = times.find({"BM_DrawChFrame", grid});
-            auto peer = times.find({"BM_LibtcodFrame", grid});
-            if (engine == times.end() || peer == times.end() || peer->second <= 0) continue;
-            if (!header) {
-                std::printf("\n%-10s %12s %12s %8s\n", "grid", "engine ms", "libtcod ms", "ratio");
-                header = true;
-            }
-            std::printf("%-10s %12.2f %12.2f %8.2f\n", grid.c_str(), engine->second, peer->second,
-                        engine->second / peer->second);
-        }
-    }
-
-  private:
-    std::map<std::pair<std::string, std::string>, double> times;
-    std::vector<std::string> grids_seen;
-};
-
 // Wall time per frame, and the CPU time of the whole process (the rasteriser's threads included),
 // which tells the work apart from waiting on a loaded machine.
 void timing(benchmark::internal::Benchmark *b) {
@@ -300,8 +260,8 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureP
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter({{"BM_DrawChFrame", "BM_LibtcodFrame"}}, "libtcod");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios("ms");
     return 0;
 }

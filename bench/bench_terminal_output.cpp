@@ -6,7 +6,7 @@
 // doupdate, as a careful ncurses program does. The table at the end gives the engine's bytes over
 // ncurses'. Only this benchmark links ncurses; the engine never does.
 
-#include "CellGrid.h"
+#include "Console.h"
 #include "TerminalDisplay.h"
 #include "TerminalModel.h"
 
@@ -57,14 +57,14 @@ zk::Cell mapCell(int x, int y) {
 }
 
 // The frames of a scene: frame i drawn into grid.
-using Scene = std::function<void(zk::CellGrid &grid, int i)>;
+using Scene = std::function<void(zk::Console &grid, int i)>;
 
-void drawMap(zk::CellGrid &grid, int ox, int oy, int first_row) {
+void drawMap(zk::Console &grid, int ox, int oy, int first_row) {
     for (int y = first_row; y < ROWS; y++)
         for (int x = 0; x < COLS; x++) grid.set(x, y, mapCell(x + ox, y + oy));
 }
 
-void drawHud(zk::CellGrid &grid) {
+void drawHud(zk::Console &grid) {
     const std::string text = " Health 3   Mana 10   Points 120 ";
     for (int x = 0; x < COLS; x++) {
         zk::Cell cell;
@@ -78,7 +78,7 @@ void drawHud(zk::CellGrid &grid) {
 const std::map<std::string, Scene> &scenes() {
     static const std::map<std::string, Scene> all = {
         {"1-random-8-colours",
-         [](zk::CellGrid &grid, int i) {
+         [](zk::Console &grid, int i) {
              unsigned state = static_cast<unsigned>(i) * 7919u + 1u;
              for (int y = 0; y < ROWS; y++) {
                  for (int x = 0; x < COLS; x++) {
@@ -91,7 +91,7 @@ const std::map<std::string, Scene> &scenes() {
              }
          }},
         {"2-twenty-cells",
-         [](zk::CellGrid &grid, int i) {
+         [](zk::Console &grid, int i) {
              if (i == 0) drawMap(grid, 0, 0, 0);
              unsigned state = static_cast<unsigned>(i) * 104729u + 7u;
              for (int n = 0; n < 20; n++) {
@@ -102,17 +102,17 @@ const std::map<std::string, Scene> &scenes() {
              }
          }},
         {"3-scroll-up-hud-fixed",
-         [](zk::CellGrid &grid, int i) {
+         [](zk::Console &grid, int i) {
              drawHud(grid);
              drawMap(grid, 0, i, 1);
          }},
         {"4-scroll-left",
-         [](zk::CellGrid &grid, int i) {
+         [](zk::Console &grid, int i) {
              drawHud(grid);
              drawMap(grid, i, 0, 1);
          }},
         {"5-sprite-right",
-         [](zk::CellGrid &grid, int i) {
+         [](zk::Console &grid, int i) {
              drawHud(grid);
              drawMap(grid, 0, 0, 1);
              const char *sprite[3] = {" O ", "/|\\", "/ \\"};
@@ -208,7 +208,7 @@ void BM_Engine(benchmark::State &state, const std::string &name) {
         cfmakeraw(&modes);
         tcsetattr(pty.fd(), TCSANOW, &modes);
         zk::TerminalDisplay display(pty.fd(), zk::TerminalDisplay::COLORS_256, COLS, ROWS);
-        zk::CellGrid grid(COLS, ROWS);
+        zk::Console grid(COLS, ROWS);
         long after_first = 0;
         for (int i = 0; i < FRAMES; i++) {
             scenes().at(name)(grid, i);
@@ -256,7 +256,7 @@ void BM_Ncurses(benchmark::State &state, const std::string &name) {
         idlok(stdscr, TRUE);
         leaveok(stdscr, TRUE);
         std::map<std::pair<int, int>, short> pairs;
-        zk::CellGrid grid(COLS, ROWS);
+        zk::Console grid(COLS, ROWS);
         long after_first = 0;
         for (int i = 0; i < FRAMES; i++) {
             scenes().at(name)(grid, i);

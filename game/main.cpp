@@ -23,9 +23,8 @@ int main(int, char **) {
         log.setEcho(stderr);
         log.writeLog("Error starting game manager!");
         log.setEcho(nullptr);
-        std::fprintf(stderr,
-                     "zelkor: the game could not start. It reads zk-config.txt, zk-font.ttf, sprites/ and "
-                     "sounds/ from the folder it is started in, and needs an X display.\n");
+        std::fprintf(stderr, "zelkor: the game could not start: %s. The log (zelkor.log) says more.\n",
+                     game_manager.getStartProblem().c_str());
         game_manager.shutDown();
         return 1;
     }
@@ -38,5 +37,5 @@ int main(int, char **) {
 
     game_manager.run();
     game_manager.shutDown();
-    return game_manager.getStopSignal();
+    return game_manager.getExitStatus();
 }

@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include "DisplayWidth.h"
 #include "LogManager.h"
 #include "Utf8.h"
 
@@ -16,8 +17,16 @@ const char32_t BOX_TOP_RIGHT = U'\u2510';
 const char32_t BOX_BOTTOM_LEFT = U'\u2514';
 const char32_t BOX_BOTTOM_RIGHT = U'\u2518';
 
-// The lines a paragraph (text without newlines) wraps to at width: words are kept whole where they
-// fit, runs of spaces between them become one, and a word longer than a line is cut where it ends.
+// The cells a run of text takes, as a terminal shows it.
+int widthOf(const std::u32string &text) {
+    int columns = 0;
+    for (char32_t ch : text) columns += std::max(0, displayWidth(ch));
+    return columns;
+}
+
+// The lines a paragraph (text without newlines) wraps to at width cells: words are kept whole where
+// they fit, runs of spaces between them become one, and a word longer than a line is cut where the
+// line ends.
 void wrapParagraph(const std::u32string &paragraph, int width, std::vector<std::u32string> &lines) {
     std::u32string line;
     bool any = false;
@@ -31,7 +40,7 @@ void wrapParagraph(const std::u32string &paragraph, int width, std::vector<std::
         if (end == std::u32string::npos) end = paragraph.size();
         std::u32string word = paragraph.substr(pos, end - pos);
         pos = end;
-        if (!line.empty() && line.size() + 1 + word.size() <= static_cast<size_t>(width)) {
+        if (!line.empty() && widthOf(line) + 1 + widthOf(word) <= width) {
             line += U' ';
             line += word;
             continue;
@@ -40,9 +49,17 @@ void wrapParagraph(const std::u32string &paragraph, int width, std::vector<std::
             lines.push_back(line);
             line.clear();
         }
-        while (word.size() > static_cast<size_t>(width)) {
-            lines.push_back(word.substr(0, static_cast<size_t>(width)));
-            word.erase(0, static_cast<size_t>(width));
+        while (widthOf(word) > width) {
+            // As much of the word as fits, at least one character so that the loop ends.
+            size_t cut = 0;
+            int columns = 0;
+            while (cut < word.size() && columns + std::max(0, displayWidth(word[cut])) <= width) {
+                columns += std::max(0, displayWidth(word[cut]));
+                cut++;
+            }
+            if (cut == 0) cut = 1;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
         }
         line = word;
         any = true;
@@ -111,13 +128,23 @@ int Console::print(int x, int y, const std::string &utf8, Rgb fg) {
             y++;
             continue;
         }
-        if (contains(column, y)) {
-            Cell &cell = at(column, y);
-            cell.ch = ch;
-            cell.fg = fg;
-            written++;
-        }
-        column++;
+        written += putText(column, y, ch, fg);
+        column += std::max(0, displayWidth(ch));
+    }
+    return written;
+}
+
+int Console::putText(int x, int y, char32_t ch, Rgb fg) {
+    int columns = displayWidth(ch);
+    if (columns <= 0) return 0;
+    int written = 0;
+    for (int i = 0; i < columns; i++) {
+        if (!contains(x + i, y)) continue;
+        Cell &cell = at(x + i, y);
+        // The second cell of a wide character is covered by it: a blank in the same colours.
+        cell.ch = i == 0 ? ch : U' ';
+        cell.fg = fg;
+        written++;
     }
     return written;
 }
@@ -135,12 +162,10 @@ int Console::printRect(int x, int y, int rect_width, int rect_height, const std:
     }
     for (size_t i = 0; i < lines.size() && static_cast<int>(i) < rect_height; i++) {
         int row = y + static_cast<int>(i);
-        for (size_t j = 0; j < lines[i].size(); j++) {
-            int column = x + static_cast<int>(j);
-            if (!contains(column, row)) continue;
-            Cell &cell = at(column, row);
-            cell.ch = lines[i][j];
-            cell.fg = fg;
+        int column = x;
+        for (char32_t ch : lines[i]) {
+            putText(column, row, ch, fg);
+            column += std::max(0, displayWidth(ch));
         }
     }
     return static_cast<int>(lines.size());
@@ -217,12 +242,32 @@ bool Console::hasKeyColor() const { return has_key_color; }
 
 Rgb Console::getKeyColor() const { return key_color; }
 
-std::string Console::rowText(int y) const {
-    std::string row;
+std::vector<Cell> Console::shownRow(int y) const {
+    std::vector<Cell> row;
     if (y < 0 || y >= height) return row;
     row.reserve(static_cast<size_t>(width));
-    for (int x = 0; x < width; x++) appendUtf8(row, at(x, y).ch);
+    for (int x = 0; x < width; x++) {
+        Cell cell = at(x, y);
+        int columns = displayWidth(cell.ch);
+        // Drawn alone, a combining mark would land on the cell before and a bidirectional control
+        // would reorder the line; a wide character in the last column would not fit.
+        if (columns <= 0 || (columns == 2 && x + 1 == width)) cell.ch = U' ';
+        row.push_back(cell);
+        if (columns == 2 && x + 1 < width) {
+            cell.ch = WIDE_CHARACTER_TAIL;
+            row.push_back(cell);
+            x++;
+        }
+    }
     return row;
+}
+
+std::string Console::rowText(int y) const {
+    std::string text;
+    for (const Cell &cell : shownRow(y)) {
+        if (cell.ch != WIDE_CHARACTER_TAIL) appendUtf8(text, cell.ch);
+    }
+    return text;
 }
 
 std::string Console::text() const {

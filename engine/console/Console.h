@@ -7,6 +7,9 @@
 
 namespace zk {
 
+// What shownRow puts in the cell that a wide character on its left covers.
+const char32_t WIDE_CHARACTER_TAIL = 0;
+
 // One character cell: the code point it shows, drawn in fg on bg.
 struct Cell {
     char32_t ch = U' ';
@@ -48,12 +51,14 @@ class Console {
     // Puts ch in fg on bg at (x, y); outside the console nothing happens.
     void put(int x, int y, char32_t ch, Rgb fg, Rgb bg);
 
-    // Writes UTF-8 text from (x, y) to the right in fg, one code point a cell, keeping each cell's
-    // background; a newline goes on at x one row down. Returns the number of cells written (cells
-    // clipped off the console do not count). Bytes that are not UTF-8 show the replacement character.
+    // Writes UTF-8 text from (x, y) to the right in fg, keeping each cell's background: a character
+    // takes as many cells as a terminal gives it (a wide one two, a combining mark none, so it is left
+    // out); a newline goes on at x one row down. Returns the number of cells written (cells clipped
+    // off the console do not count). Bytes that are not UTF-8 show the replacement character.
     int print(int x, int y, const std::string &utf8, Rgb fg);
-    // Writes UTF-8 text word-wrapped into the rectangle, a newline starting a new line and a word
-    // longer than the width broken where the width ends; what does not fit below is left out.
+    // Writes UTF-8 text word-wrapped into the rectangle (widths counted in cells, as print does), a
+    // newline starting a new line and a word longer than the width broken where the width ends; what
+    // does not fit below is left out.
     // Returns the number of lines the text used (those left out included, so a caller can size a
     // panel); 0 for an empty text or a rectangle with no width.
     int printRect(int x, int y, int width, int height, const std::string &utf8, Rgb fg);
@@ -74,7 +79,12 @@ class Console {
     bool hasKeyColor() const;
     Rgb getKeyColor() const;
 
-    // Row y as UTF-8, every cell one character (blanks included). Empty outside the console.
+    // Row y as a terminal shows it: a wide character (display width 2) takes its cell and the next,
+    // which becomes WIDE_CHARACTER_TAIL with the wide cell's colours; one in the last column, a
+    // zero-width character and a control character become blanks. Empty outside the console.
+    std::vector<Cell> shownRow(int y) const;
+    // Row y as UTF-8, as shownRow shows it: one character per cell, a wide one for its two cells
+    // (blanks included). Empty outside the console.
     std::string rowText(int y) const;
     // Every row as UTF-8, each followed by a newline.
     std::string text() const;
@@ -84,6 +94,9 @@ class Console {
     bool operator!=(const Console &other) const { return !(*this == other); }
 
   private:
+    // Puts ch at (x, y) in fg over the cells it takes; returns the cells written.
+    int putText(int x, int y, char32_t ch, Rgb fg);
+
     int width;
     int height;
     std::vector<Cell> cells;

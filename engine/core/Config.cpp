@@ -2,12 +2,12 @@
 
 #include "LogManager.h"
 #include "Match.h"
+#include "ReadableFile.h"
 #include "Utility.h"
 
 #include <cctype>   // std::isspace
 #include <cstdlib>  // std::getenv, std::strtof
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace zk {
 
@@ -131,23 +131,27 @@ std::string Config::readConfig() const {
     const char *env_name = std::getenv("ZELKOR_CONFIG");
     std::string config_filename = env_name ? env_name : "zk-config.txt";
     LogManager &log = LogManager::getInstance();
-    std::error_code error;
-    // A directory opens as a stream that reads nothing, which would pass for an empty file.
-    if (std::filesystem::exists(config_filename, error) &&
-        !std::filesystem::is_regular_file(config_filename, error)) {
-        log.writeLog("Config::readConfig(): Warning! '%s' is not a regular file; configuration not read.",
-                     config_filename.c_str());
+    ReadableFile file;
+    std::string contents;
+    if (file.open(config_filename, CONFIG_FILE_LIMIT) != 0 || file.readAll(contents) != 0) {
+        if (file.getStatus() == ReadableFile::NOT_OPENED) {
+            log.writeLog(1, "Config::readConfig(): Cannot open Zelkor configuration file '%s'.",
+                         config_filename.c_str());
+        } else if (file.getStatus() == ReadableFile::NOT_REGULAR) {
+            // A directory opens as a stream that reads nothing, which would pass for an empty file;
+            // a device or a FIFO would never end.
+            log.writeLog("Config::readConfig(): Warning! '%s' is not a regular file; configuration not read.",
+                         config_filename.c_str());
+        } else {
+            log.writeLog("Config::readConfig(): Warning! '%s' is %s; configuration not read.",
+                         config_filename.c_str(), file.getProblem().c_str());
+        }
         return "";
     }
-    std::ifstream file(config_filename);
-    if (!file.is_open()) {
-        LogManager::getInstance().writeLog(
-            1, "Config::readConfig(): Cannot open Zelkor configuration file '%s'.", config_filename.c_str());
-        return "";
-    }
+    std::istringstream lines(contents);
     std::string text;
     std::string line;
-    for (int line_number = 1; std::getline(file, line); line_number++) {
+    for (int line_number = 1; std::getline(lines, line); line_number++) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         warnUnknownKeys(line, line_number, config_filename);

@@ -8,6 +8,9 @@ namespace zk {
 
 // Default largest sprite file in bytes: far beyond any real sprite, far below what exhausts memory.
 const int DEFAULT_SPRITE_FILE_LIMIT = 16 * 1024 * 1024;
+// Largest configuration file read, in bytes: a configuration is a few dozen short lines, and even
+// a window title of a hundred thousand characters fits many times over.
+const long long CONFIG_FILE_LIMIT = 16 * 1024 * 1024;
 
 // Every engine setting with its default, read from "zk-config.txt" (or the file named by
 // "ZELKOR_CONFIG"). Managers copy what they need when they start.

@@ -17,6 +17,8 @@
 #include <cerrno>     // EINTR
 #include <cstdlib>    // std::srand
 #include <ctime>      // std::time, clock_gettime, clock_nanosleep
+#include <new>        // std::bad_alloc
+#include <stdexcept>  // std::length_error
 
 namespace zk {
 
@@ -59,7 +61,8 @@ void doShutDown(int sig) { pending_signal = sig; }
 bool stopPending() { return pending_signal != 0; }
 
 // Unseeded, the generator starts as seed 1 does, as the C library's does.
-GameManager::GameManager() : game_over(false), frame_time(33), step_count(0), stop_signal(0), random(1) {
+GameManager::GameManager()
+    : game_over(false), frame_time(33), step_count(0), stop_signal(0), screen_file_failed(false), random(1) {
     setType("GameManager");
 }
 
@@ -76,6 +79,7 @@ int GameManager::startUp() {
     }
     Config &config = Config::getInstance();
     config.loadConfig("");
+    start_problem = "the log file '" + config.getLogFile() + "' could not be written";
     if (log.startUp() != 0) {
         log.writeLog("Error starting log manager!");
         return -1;
@@ -95,12 +99,10 @@ int GameManager::startUp() {
             "GameManager::startUp(): Warning! frame_time %d ms above %d ms: steps last at most %d ms.",
             frame_time, MAX_STEP_TIME, MAX_STEP_TIME);
     }
-    if (Recorder::getInstance().begin(config.getNetworking()) != 0) return -1;
-
-    // What goes wrong while the managers start is also told on the terminal: a game that cannot
-    // start must not look like one that ended normally.
+    // What goes wrong from here on is also told on the terminal: a game that cannot start must not
+    // look like one that ended normally.
     log.setEcho(stderr);
-    int started = startManagers();
+    int started = startRecorderAndManagers();
     log.setEcho(nullptr);
     if (started != 0) return -1;
 
@@ -122,6 +124,26 @@ int GameManager::startUp() {
     log.writeLog(5, "GameManager::startUp(): successfully started.");
     log.flush();
     return 0;
+}
+
+int GameManager::startRecorderAndManagers() {
+    Config &config = Config::getInstance();
+    if (Recorder::getInstance().begin(config.getNetworking()) != 0) {
+        start_problem = "the recording (ZELKOR_RECORD) or replay (ZELKOR_REPLAY) could not be used";
+        return -1;
+    }
+    // Sizes that come from outside (the grid, files) are checked before they are allocated from;
+    // should an allocation still fail, the start fails with a reason instead of an abort.
+    try {
+        return startManagers();
+    } catch (const std::bad_alloc &) {
+        LogManager::getInstance().writeLog("GameManager::startUp(): Error! out of memory while starting.");
+    } catch (const std::length_error &e) {
+        LogManager::getInstance().writeLog(
+            "GameManager::startUp(): Error! size too large while starting (%s).", e.what());
+    }
+    start_problem = "it ran out of memory while starting";
+    return -1;
 }
 
 int GameManager::startManagers() {
@@ -146,6 +168,11 @@ int GameManager::startManagers() {
         // Managers started so far stay started: the caller's shutDown stops them.
         if (step.p_manager->startUp() != 0) {
             log.writeLog("%s", step.failed);
+            if (step.p_manager == &DisplayManager::getInstance()) {
+                start_problem = DisplayManager::getInstance().getStartProblem();
+            } else {
+                start_problem = std::string("the ") + step.p_manager->getType() + " could not start";
+            }
             return -1;
         }
         log.writeLog(1, "%s", step.started);
@@ -186,6 +213,7 @@ void GameManager::shutDown() {
     InputManager::getInstance().shutDown();
     log.writeLog(1, "Input manager stopped");
     DisplayManager::getInstance().shutDown();
+    screen_file_failed = DisplayManager::getInstance().screenFileFailed();
     log.writeLog(1, "Display manager stopped");
 
     log.writeLog("%s", STARS);
@@ -291,5 +319,14 @@ int GameManager::getStepCount() const { return step_count; }
 Random &GameManager::getRandom() { return random; }
 
 int GameManager::getStopSignal() const { return stop_signal; }
+
+int GameManager::getExitStatus() const {
+    if (stop_signal != 0) return stop_signal;
+    // A run asked to leave its screen text behind (a replay, typically) that could not do so did
+    // not do its job.
+    return screen_file_failed ? 1 : 0;
+}
+
+const std::string &GameManager::getStartProblem() const { return start_problem; }
 
 }  // namespace zk

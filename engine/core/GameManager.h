@@ -47,6 +47,12 @@ class GameManager : public Manager {
     int getStepCount() const;
     // The signal that ended the last run through doShutDown, or 0.
     int getStopSignal() const;
+    // What a game's main returns after shutDown: the stop signal, else 1 when the screen text the
+    // run was asked for ("ZELKOR_SCREEN") could not be written, else 0.
+    int getExitStatus() const;
+    // After a failed startUp, why, in words for the person starting the game ("the recording
+    // (ZELKOR_RECORD) ... could not be used").
+    const std::string &getStartProblem() const;
     // The engine's own random generator (shake, particles, precipitation; games may draw from it
     // too), seeded from random_seed at start-up: the same numbers on every platform, so a recording
     // replays to the same screens anywhere.
@@ -57,6 +63,7 @@ class GameManager : public Manager {
     GameManager(const GameManager &) = delete;
     GameManager &operator=(const GameManager &) = delete;
 
+    int startRecorderAndManagers();
     int startManagers();
     void seedRandom();
     void pollNetwork(Clock &game_clock, const LoopTimer &timer) const;
@@ -66,6 +73,8 @@ class GameManager : public Manager {
     int frame_time;
     int step_count;
     int stop_signal;
+    std::string start_problem;
+    bool screen_file_failed;
     Random random;
 };
 

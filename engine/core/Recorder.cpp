@@ -7,7 +7,8 @@
 #include "LogManager.h"
 #include "RecordingReader.h"
 
-#include <cstdlib>  // std::getenv
+#include <cstdlib>   // std::getenv
+#include <unistd.h>  // isatty, STDERR_FILENO
 
 namespace zk {
 
@@ -54,6 +55,7 @@ int Recorder::begin(bool networking) {
     }
     if (!record_path.empty()) {
         if (writer.open(record_path) != 0) return -1;
+        recording_path = record_path;
         mode = RECORDING;
         log.writeLog(1, "Recorder::begin(): recording to '%s'.", record_path.c_str());
         return 0;
@@ -65,7 +67,7 @@ int Recorder::begin(bool networking) {
 }
 
 void Recorder::end() {
-    if (mode == RECORDING) writer.writeEnd(steps_ended);
+    if (mode == RECORDING && writer.writeEnd(steps_ended) != 0) stopRecording("end");
     mode = IDLE;
     replay = Recording();
     current = Recording::Step();
@@ -80,8 +82,21 @@ bool Recorder::isReplaying() const { return mode == REPLAYING; }
 
 int Recorder::useSeed(int seed) {
     if (mode == REPLAYING) return replay.getSeed();
-    if (mode == RECORDING) writer.writeStart(seed);
+    if (mode == RECORDING && writer.writeStart(seed) != 0) stopRecording("useSeed");
     return seed;
+}
+
+void Recorder::stopRecording(const char *operation) {
+    LogManager &log = LogManager::getInstance();
+    // Once, not at every step: the game plays on without its recording. Standard error hears it
+    // too unless it is the terminal the game may be drawing in.
+    bool echo = isatty(STDERR_FILENO) == 0;
+    if (echo) log.setEcho(stderr);
+    log.writeLog("Recorder::%s(): Error! cannot write recording '%s' (%s); recording stopped.", operation,
+                 recording_path.c_str(), writer.getError().c_str());
+    if (echo) log.setEcho(nullptr);
+    writer.close();
+    mode = IDLE;
 }
 
 void Recorder::recordInput(const Event *p_event) {
@@ -96,7 +111,10 @@ void Recorder::recordPathWork(int turns) {
 void Recorder::endStep(int step) {
     if (mode != RECORDING) return;
     current.step = step;
-    writer.writeStep(current);
+    if (writer.writeStep(current) != 0) {
+        stopRecording("endStep");
+        return;
+    }
     current = Recording::Step();
     steps_ended = step + 1;
 }

@@ -40,7 +40,8 @@ class Recorder {
     void recordInput(const Event *p_event);
     // Notes how many search turns the path manager ran in the current step.
     void recordPathWork(int turns);
-    // Writes the current step's line (when it has anything) and starts the next step.
+    // Writes the current step's line (when it has anything) and starts the next step. When the
+    // recording cannot be written, says so once and stops recording; the run goes on.
     void endStep(int step);
 
     // Sends the events recorded for step, in their order, through deliver.
@@ -62,9 +63,15 @@ class Recorder {
 
     enum Mode { IDLE, RECORDING, REPLAYING };
 
+    // Says once (in the log, and on standard error when that is not a terminal) that the recording
+    // cannot be written, and stops recording.
+    void stopRecording(const char *operation);
+
     Mode mode;
     std::string record_file;
     std::string replay_file;
+    // The file being recorded to.
+    std::string recording_path;
     Recording replay;
     RecordingWriter writer;
     Recording::Step current;

@@ -3,12 +3,12 @@
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "LogManager.h"
+#include "ReadableFile.h"
 
 #include <algorithm>  // std::max
 #include <climits>
 #include <cmath>    // std::isfinite
 #include <cstdlib>  // std::strtoll, std::strtof
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -255,15 +255,19 @@ int RecordingReader::read(const std::string &text, Recording &recording, std::st
 
 int RecordingReader::readFile(const std::string &path, Recording &recording) {
     LogManager &log = LogManager::getInstance();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.writeLog("RecordingReader::readFile(): Error! cannot open recording '%s'.", path.c_str());
+    ReadableFile file;
+    std::string text;
+    if (file.open(path, RECORDING_FILE_LIMIT) != 0 || file.readAll(text) != 0) {
+        if (file.getStatus() == ReadableFile::NOT_OPENED) {
+            log.writeLog("RecordingReader::readFile(): Error! cannot open recording '%s'.", path.c_str());
+        } else {
+            log.writeLog("RecordingReader::readFile(): Error! recording '%s' is %s.", path.c_str(),
+                         file.getProblem().c_str());
+        }
         return -1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (read(text.str(), recording, error) != 0) {
+    if (read(text, recording, error) != 0) {
         log.writeLog("RecordingReader::readFile(): Error! recording '%s', %s.", path.c_str(), error.c_str());
         return -1;
     }

@@ -3,7 +3,9 @@
 #include "EventKeyboard.h"
 #include "LogManager.h"
 
+#include <cerrno>   // errno
 #include <cstdlib>  // std::strtof
+#include <cstring>  // std::strerror
 
 namespace zk {
 
@@ -50,6 +52,7 @@ RecordingWriter::~RecordingWriter() {
 int RecordingWriter::open(const std::string &new_path) {
     if (p_file) std::fclose(p_file);
     path = new_path;
+    error.clear();
     p_file = std::fopen(path.c_str(), "w");
     if (!p_file) {
         LogManager::getInstance().writeLog("RecordingWriter::open(): Error! cannot write recording '%s'.",
@@ -63,13 +66,21 @@ bool RecordingWriter::isOpen() const { return p_file != nullptr; }
 
 int RecordingWriter::writeLine(const std::string &line) {
     if (!p_file) return -1;
+    errno = 0;
     if (std::fputs(line.c_str(), p_file) < 0 || std::fputc('\n', p_file) == EOF || std::fflush(p_file) != 0) {
-        LogManager::getInstance().writeLog("RecordingWriter::writeLine(): Error! cannot write to '%s'.",
-                                           path.c_str());
+        error = errno != 0 ? std::strerror(errno) : "write failed";
         return -1;
     }
     return 0;
 }
+
+void RecordingWriter::close() {
+    // What is still buffered cannot be written either.
+    if (p_file) std::fclose(p_file);
+    p_file = nullptr;
+}
+
+const std::string &RecordingWriter::getError() const { return error; }
 
 int RecordingWriter::writeStart(int seed) {
     if (writeLine("zelkor-recording " + std::to_string(Recording::VERSION)) != 0) return -1;

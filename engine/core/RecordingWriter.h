@@ -19,12 +19,17 @@ class RecordingWriter {
     // Creates (or empties) the file at path. Returns 0, or -1 after a log line.
     int open(const std::string &path);
     bool isOpen() const;
-    // Writes the format line and the seed. Returns 0, or -1 when not open or the write failed.
+    // Writes the format line and the seed. Returns 0, or -1 when not open or the write failed (not
+    // logged: the recorder says so, once).
     int writeStart(int seed);
     // Writes one step's line; a step with nothing in it writes nothing. Returns as writeStart.
     int writeStep(const Recording::Step &step);
     // Writes the end line and closes the file. Returns as writeStart.
     int writeEnd(int end);
+    // Closes the file without an end line (a recording that failed).
+    void close();
+    // Why the last write failed ("No space left on device"), or "".
+    const std::string &getError() const;
 
     // The text of a step's line, without its newline.
     static std::string stepLine(const Recording::Step &step);
@@ -36,6 +41,7 @@ class RecordingWriter {
 
     std::FILE *p_file;
     std::string path;
+    std::string error;
 };
 
 }  // namespace zk

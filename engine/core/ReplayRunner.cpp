@@ -77,6 +77,8 @@ int ReplayRunner::run(const std::function<void()> &setup) {
     }
     game_manager.shutDown();
     game_manager.setGameOver(false);
+    // The screen text asked for ("ZELKOR_SCREEN") is the replay's result: without it the replay failed.
+    if (game_manager.getExitStatus() != 0) return -1;
     return whole ? 0 : -1;
 }
 

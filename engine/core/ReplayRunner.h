@@ -28,8 +28,8 @@ class ReplayRunner {
 
     // Starts the engine headless, calls setup to create the game's objects, replays every recorded
     // step and shuts the engine down. Returns 0; -1 after a log line when the engine is already
-    // running or cannot start (the recording unreadable, for one) or the game ended before the
-    // recording did.
+    // running or cannot start (the recording unreadable, for one), the game ended before the
+    // recording did, or the screen text "ZELKOR_SCREEN" asks for could not be written.
     int run(const std::function<void()> &setup);
 
     // The screen text kept for a watched step, as DisplayManager::getScreenText gives it; "" for a

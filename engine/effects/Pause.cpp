@@ -1,6 +1,6 @@
 #include "Pause.h"
 
-#include "CellGrid.h"
+#include "Console.h"
 #include "DisplayManager.h"
 #include "GameManager.h"
 #include "InputManager.h"
@@ -82,7 +82,7 @@ void Pause::showPaused() const {
     DisplayManager &display = DisplayManager::getInstance();
     // The loop stands still while paused, so this frame stays up until a key resumes the game. It is
     // the frame the player was looking at, copied back cell by cell, under the notice.
-    const CellGrid last = display.getScreen();
+    const Console last = display.getScreen();
     for (int y = 0; y < last.getHeight(); y++) {
         for (int x = 0; x < last.getWidth(); x++) {
             // Blanks too: a cell's own background is part of the picture.

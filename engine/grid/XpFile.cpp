@@ -2,10 +2,8 @@
 
 #include "CodePage437.h"
 #include "LogManager.h"
+#include "ReadableFile.h"
 
-#include <fcntl.h>     // open
-#include <sys/stat.h>  // fstat
-#include <unistd.h>    // read, close
 #include <zlib.h>
 
 #include <cstdint>  // std::int32_t, std::uint8_t
@@ -23,34 +21,15 @@ const long long XP_CELL_BYTES = 10;
 // The whole of a regular file no larger than limit; false with a log line otherwise. Opening never
 // waits (a FIFO is refused, not read).
 bool readRegularFile(const std::string &path, long long limit, std::string &data) {
-    LogManager &log = LogManager::getInstance();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        log.writeLog("loadXp(): Error! cannot open \"%s\"", path.c_str());
-        return false;
+    ReadableFile file;
+    if (file.open(path, limit) == 0 && file.readAll(data) == 0) return true;
+    if (file.getStatus() == ReadableFile::NOT_OPENED) {
+        LogManager::getInstance().writeLog("loadXp(): Error! cannot open \"%s\"", path.c_str());
+    } else {
+        LogManager::getInstance().writeLog("loadXp(): Error! \"%s\" is %s", path.c_str(),
+                                           file.getProblem().c_str());
     }
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!ok) {
-        log.writeLog("loadXp(): Error! \"%s\" is not a regular file", path.c_str());
-    } else if (info.st_size > limit) {
-        log.writeLog("loadXp(): Error! \"%s\" is %lld bytes, more than %lld", path.c_str(),
-                     static_cast<long long>(info.st_size), limit);
-        ok = false;
-    }
-    if (ok) {
-        data.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < data.size()) {
-            ssize_t got = read(fd, &data[done], data.size() - done);
-            if (got <= 0) break;
-            done += static_cast<size_t>(got);
-        }
-        // A file that shrank while it was read is read as it now is.
-        data.resize(done);
-    }
-    close(fd);
-    return ok;
+    return false;
 }
 
 // Unpacks gzip data, at most limit bytes of it; false with a log line for anything that is not

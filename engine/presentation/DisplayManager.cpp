@@ -28,7 +28,14 @@ namespace zk {
 namespace {
 
 // Largest window side accepted, in pixels: what graphics drivers commonly allow for a texture.
-const int MAX_WINDOW_PIXELS = 16384;
+const int MAX_WINDOW_PIXELS = MAX_TEXTURE_SIDE;
+
+// Largest font file, in bytes: the largest font collections (all of CJK in one file) are a few
+// tens of megabytes.
+const long long FONT_FILE_LIMIT = 256 * 1024 * 1024;
+
+const char *const NO_WINDOW =
+    "no window could be opened: the game needs an X display (or display_backend:terminal,)";
 
 // Texture coordinate in the middle of the 2x2 opaque white square at the corner of every glyph
 // page: a quad sampling only there shows its vertex colour unchanged.
@@ -130,7 +137,8 @@ DisplayManager::DisplayManager()
       overlay_layer(1),
       clip_to_view(false),
       p_session(nullptr),
-      p_terminal(nullptr) {
+      p_terminal(nullptr),
+      screen_file_failed(false) {
     setType("DisplayManager");
 }
 
@@ -149,6 +157,7 @@ int DisplayManager::startUp() {
         log.writeLog("DisplayManager::startUp(): Already started.");
         return 0;
     }
+    start_problem = "the display could not start";
     // A failed earlier start-up may have left a window or the terminal's modes behind.
     releaseWindow();
     releaseTerminal();
@@ -159,6 +168,14 @@ int DisplayManager::startUp() {
     window_horizontal_chars = config.getWindowHorizontalChars();
     window_vertical_chars = config.getWindowVerticalChars();
     shake_duration = shake_scale_x = shake_scale_y = shake_x = shake_y = 0;
+    if (window_horizontal_chars > MAX_GRID_CHARS || window_vertical_chars > MAX_GRID_CHARS) {
+        // Every grid, stamp and vertex table is allocated from these counts, even headless.
+        log.writeLog("DisplayManager::startUp(): Error! grid of %d x %d characters larger than %d x %d.",
+                     window_horizontal_chars, window_vertical_chars, MAX_GRID_CHARS, MAX_GRID_CHARS);
+        start_problem = "the character grid in the configuration is larger than " +
+                        std::to_string(MAX_GRID_CHARS) + " x " + std::to_string(MAX_GRID_CHARS);
+        return -1;
+    }
     screen_drawing.resize(window_horizontal_chars, window_vertical_chars);
     screen_shown.resize(window_horizontal_chars, window_vertical_chars);
 
@@ -175,6 +192,7 @@ int DisplayManager::startUp() {
         log.writeLog(
             "DisplayManager::startUp(): Error! window of %d x %d pixels and %d x %d characters not usable.",
             window_horizontal_pixels, window_vertical_pixels, window_horizontal_chars, window_vertical_chars);
+        start_problem = "the window size in the configuration is not usable";
         return -1;
     }
     if (config.usesTerminal()) return startTerminal();
@@ -183,8 +201,12 @@ int DisplayManager::startUp() {
         // window either never appears (SFML retries forever) or ends the process inside Xlib.
         log.writeLog("DisplayManager::startUp(): Error! window of %d x %d pixels larger than %d x %d.",
                      window_horizontal_pixels, window_vertical_pixels, MAX_WINDOW_PIXELS, MAX_WINDOW_PIXELS);
+        start_problem = "the window size in the configuration is not usable";
         return -1;
     }
+    // Held until this function returns, by when the window holds a connection of its own: until
+    // then every connection SFML opens and closes could be the server's last and let it reset.
+    XDisplay x_display;
 #if defined(__linux__)
     // Without an X display SFML aborts the whole program (already when asked for the desktop's
     // mode) instead of failing to create the window.
@@ -192,12 +214,14 @@ int DisplayManager::startUp() {
     if (!display_name) {
         log.writeLog("DisplayManager::startUp(): Error! no X display: DISPLAY is not set.");
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+        start_problem = NO_WINDOW;
         return -1;
     }
     // A DISPLAY naming a display that cannot be reached aborts the program inside SFML too.
-    if (!xDisplayReachable()) {
+    if (x_display.open() != 0) {
         log.writeLog("DisplayManager::startUp(): Error! cannot open X display '%s'.", display_name);
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+        start_problem = NO_WINDOW;
         return -1;
     }
 #endif
@@ -210,6 +234,7 @@ int DisplayManager::startUp() {
                                     static_cast<sf::Uint32>(config.getWindowStyle()), sf::ContextSettings());
     if (!p_window->isOpen()) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+        start_problem = NO_WINDOW;
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
@@ -219,7 +244,11 @@ int DisplayManager::startUp() {
     p_window->setVerticalSyncEnabled(true);
     sf::err().rdbuf(p_error_buffer);
 
-    if (loadFont(config.getFontFile()) != 0) return -1;
+    if (loadFont(config.getFontFile()) != 0) {
+        start_problem = "the font '" + config.getFontFile() +
+                        "' could not be loaded (it is looked for first in the folder the game is started in)";
+        return -1;
+    }
     p_rectangle = new sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     p_text = new sf::Text();
     if (use_tileset) {
@@ -278,10 +307,19 @@ int DisplayManager::loadFont(const std::string &name) {
     }
     use_tileset = false;
     if (hasPngSuffix(path)) return loadTileset(path);
-    if (!font.loadFromFile(path)) {
+    // FreeType reads the font as glyphs are needed: from the file that was checked, kept open.
+    auto p_stream = std::make_unique<FileStream>();
+    if (p_stream->open(path, FONT_FILE_LIMIT) != 0) {
+        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
+        log.writeLog("DisplayManager::startUp(): Error! font file '%s' is %s.", path.c_str(),
+                     p_stream->getFile().getProblem().c_str());
+        return -1;
+    }
+    if (!font.loadFromStream(*p_stream)) {
         log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
         return -1;
     }
+    p_font_stream = std::move(p_stream);
     log.writeLog("DisplayManager::startUp(): font from '%s'.", path.c_str());
     return 0;
 }
@@ -362,17 +400,20 @@ void DisplayManager::releaseWindow() {
 
 namespace {
 
-// Writes the screen text to the file named by "ZELKOR_SCREEN", when it is set.
-void writeScreenFile(const std::string &text) {
+// Writes the screen text to the file named by "ZELKOR_SCREEN", when it is set. Returns 0, or -1
+// when it is set and the text could not be written.
+int writeScreenFile(const std::string &text) {
     const char *path = std::getenv("ZELKOR_SCREEN");
-    if (!path || !*path) return;
+    if (!path || !*path) return 0;
     std::FILE *p_file = std::fopen(path, "wb");
     bool written = p_file && std::fwrite(text.data(), 1, text.size(), p_file) == text.size();
     if (p_file && std::fclose(p_file) != 0) written = false;
     if (!written) {
         LogManager::getInstance().writeLog(
             "DisplayManager::shutDown(): Error! cannot write the screen text to '%s'.", path);
+        return -1;
     }
+    return 0;
 }
 
 }  // namespace
@@ -385,6 +426,7 @@ int DisplayManager::startTerminal() {
         log.writeLog(
             "DisplayManager::startUp(): Error! display_backend terminal needs a terminal on standard "
             "output.");
+        start_problem = "display_backend terminal needs a terminal on standard output";
         releaseTerminal();
         return -1;
     }
@@ -424,12 +466,16 @@ void DisplayManager::presentInTerminal() {
 }
 
 void DisplayManager::shutDown() {
-    if (isStarted()) writeScreenFile(getScreenText());
+    screen_file_failed = isStarted() && writeScreenFile(getScreenText()) != 0;
     releaseWindow();
     releaseTerminal();
     Manager::shutDown();
     LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
+
+const std::string &DisplayManager::getStartProblem() const { return start_problem; }
+
+bool DisplayManager::screenFileFailed() const { return screen_file_failed; }
 
 bool DisplayManager::drawingReady() const {
     if (!isStarted()) {
@@ -907,7 +953,7 @@ bool DisplayManager::outsideView(Vector world_pos) const {
            (origin.getY() > 0 && std::round(view_pos.getY()) < origin.getY());
 }
 
-const CellGrid &DisplayManager::getScreen() const { return screen_shown; }
+const Console &DisplayManager::getScreen() const { return screen_shown; }
 
 std::string DisplayManager::getScreenText() const { return screen_shown.text(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CellGrid.h"
 #include "Console.h"
 #include "Color.h"
+#include "FileStream.h"
 #include "GlyphLayout.h"
 #include "Justification.h"
 #include "Manager.h"
@@ -11,11 +11,17 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace zk {
+
+// Most characters on either side of the grid (window_horizontal_chars, window_vertical_chars). An
+// 8K screen (7680 x 4320 pixels) in the smallest legible cells (4 x 6 pixels) holds 1920 x 720
+// characters, and a terminal fewer still; beyond this the grids alone would take gigabytes.
+const int MAX_GRID_CHARS = 2048;
 
 class CellShader;
 class Frame;
@@ -46,10 +52,17 @@ class DisplayManager : public Manager {
     ~DisplayManager() override;
 
     // Opens the window from the configuration (or none in headless mode). Returns 0, or -1 when the
-    // window, font or drawing objects cannot be made.
+    // grid is larger than MAX_GRID_CHARS on a side, or the window, font or drawing objects cannot
+    // be made.
     int startUp() override;
     // Closes the window and releases the drawing objects.
     void shutDown() override;
+    // Why the last startUp failed, in words for the person starting the game ("no window could be
+    // opened: ..."); not meaningful after a successful one.
+    const std::string &getStartProblem() const;
+    // Whether the last shutDown was asked for the screen text ("ZELKOR_SCREEN") and could not
+    // write it.
+    bool screenFileFailed() const;
 
     // Draws ch at a world position in a named colour (CUSTOM and invalid colours draw in white), over
     // a background-coloured cell. Returns 0, or -1 when not started, headless or windowless.
@@ -132,7 +145,7 @@ class DisplayManager : public Manager {
 
     // The cells the last swapBuffers showed (kept in headless mode too): each character drawn at
     // the cell nearest its position, later drawing covering earlier. Empty before start-up.
-    const CellGrid &getScreen() const;
+    const Console &getScreen() const;
     // The last frame's rows as UTF-8 text, each followed by a newline.
     std::string getScreenText() const;
 
@@ -188,6 +201,9 @@ class DisplayManager : public Manager {
     void presentInTerminal();
     Rgb backgroundRgb() const;
 
+    // The font file, which FreeType reads from as long as the font is used: before the font, so
+    // that it goes after it.
+    std::unique_ptr<FileStream> p_font_stream;
     sf::Font font;
     sf::RenderWindow *p_window;
     int window_horizontal_pixels;
@@ -241,12 +257,14 @@ class DisplayManager : public Manager {
     mutable unsigned overlay_layer;
     std::vector<unsigned> overlay_stamp;
     // What the frame being drawn and the last frame shown hold, cell by cell.
-    CellGrid screen_drawing;
-    CellGrid screen_shown;
+    Console screen_drawing;
+    Console screen_shown;
     bool clip_to_view;
     // In a terminal: its raw mode and screen modes, and what writes the frames; null otherwise.
     TerminalSession *p_session;
     TerminalDisplay *p_terminal;
+    std::string start_problem;
+    bool screen_file_failed;
 };
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #include "Music.h"
 
 #include "AudioFileCheck.h"
+#include "FileStream.h"
 #include "LogManager.h"
 
 #include <exception>  // std::exception
@@ -10,16 +11,25 @@ namespace zk {
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
-    std::string problem = audioFileProblem(filename);
+    LogManager &log = LogManager::getInstance();
+    // A track may replace one that is playing from the stream about to be reopened.
+    music.stop();
+    // Music streams while it plays, so it has no size limit; what it streams from is still the
+    // file that was checked.
+    if (stream.open(filename, -1) != 0) {
+        log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(),
+                     stream.getFile().getProblem().c_str());
+        return -1;
+    }
+    std::string problem = audioFileProblem(stream.getFile(), false);
     if (!problem.empty()) {
-        LogManager::getInstance().writeLog("Music::loadMusic(): Error! %s.", problem.c_str());
+        log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), problem.c_str());
         return -1;
     }
     try {
-        return music.openFromFile(filename) ? 0 : -1;
+        return music.openFromStream(stream) ? 0 : -1;
     } catch (const std::exception &e) {
-        LogManager::getInstance().writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(),
-                                           e.what());
+        log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), e.what());
         return -1;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioErrorFilter.h"
+#include "FileStream.h"
 
 #include <SFML/Audio.hpp>
 
@@ -14,7 +15,7 @@ class Music {
     // No file, label "[Undefined]".
     Music();
 
-    // Opens the file for streaming; it must stay readable while the music plays. Returns 0, or -1
+    // Opens the file for streaming and keeps it open while the music plays. Returns 0, or -1
     // (logged) when it is not a regular file or its header claims what it cannot hold or play.
     int loadMusic(std::string filename);
     void setLabel(std::string new_label);
@@ -35,6 +36,8 @@ class Music {
 
     // First, so that SFML's audio objects below are made with the filter in place.
     AudioErrorFilterInstalled quiet_audio_errors;
+    // Before the player, which streams from it until it is destroyed.
+    FileStream stream;
     sf::Music music;
     std::string label;
 };

@@ -3,14 +3,14 @@
 #include "Config.h"
 #include "LogManager.h"
 #include "Object.h"
+#include "ReadableFile.h"
 #include "ObjectListIterator.h"
 #include "Sprite.h"
 #include "Utf8.h"
 #include "Utility.h"
 #include "WorldManager.h"
 
-#include <cstdint>  // uintmax_t
-#include <filesystem>
+#include <sstream>
 #include <utility>  // std::move
 
 namespace zk {
@@ -110,7 +110,7 @@ void reportUnused(std::vector<std::string> &data, const char *section) {
 
 }  // namespace
 
-std::string getLine(std::ifstream &file) {
+std::string getLine(std::istream &file) {
     std::string line;
     std::getline(file, line);
     if (!file.good()) {
@@ -121,7 +121,7 @@ std::string getLine(std::ifstream &file) {
     return line;
 }
 
-std::vector<std::string> readData(std::ifstream &file, std::string section) {
+std::vector<std::string> readData(std::istream &file, std::string section) {
     LogManager &log = LogManager::getInstance();
     std::string begin = "<" + section + ">";
     std::string end = "</" + section + ">";
@@ -235,25 +235,28 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
                      MAX_SPRITES);
     } else {
         log.writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
-        std::error_code error;
-        uintmax_t file_size = std::filesystem::file_size(filename, error);
         // Every line of a sprite file is held while it is read: an enormous file would take many
         // times its size in memory.
-        if (!error && file_size > static_cast<uintmax_t>(sprite_file_limit)) {
-            log.writeLog(
-                "ResourceManager::loadSprite(): Error! File '%s' is %llu bytes; the limit is %d "
-                "(sprite_file_limit).",
-                filename.c_str(), static_cast<unsigned long long>(file_size), sprite_file_limit);
-        } else {
-            std::ifstream file(filename, std::ios::binary);
-            if (!file.is_open()) {
+        ReadableFile file;
+        std::string text;
+        if (file.open(filename, sprite_file_limit) != 0 || file.readAll(text) != 0) {
+            if (file.getStatus() == ReadableFile::NOT_OPENED) {
                 log.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.",
                              filename.c_str());
+            } else if (file.getStatus() == ReadableFile::TOO_LARGE && file.getSize() > sprite_file_limit) {
+                log.writeLog(
+                    "ResourceManager::loadSprite(): Error! File '%s' is %lld bytes; the limit is %d "
+                    "(sprite_file_limit).",
+                    filename.c_str(), file.getSize(), sprite_file_limit);
             } else {
-                log.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
-                line_number = 0;
-                p_sprite = readSprite(file);
+                log.writeLog("ResourceManager::loadSprite(): Error! File '%s' is %s.", filename.c_str(),
+                             file.getProblem().c_str());
             }
+        } else {
+            log.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
+            line_number = 0;
+            std::istringstream lines(text);
+            p_sprite = readSprite(lines);
         }
     }
     if (!p_sprite) {
@@ -287,7 +290,7 @@ void ResourceManager::traceFrames(const Sprite *p_sprite) const {
     }
 }
 
-Sprite *ResourceManager::readSprite(std::ifstream &file) {
+Sprite *ResourceManager::readSprite(std::istream &file) {
     LogManager &log = LogManager::getInstance();
 
     // Header

@@ -5,7 +5,7 @@
 #include "Music.h"
 #include "Sound.h"
 
-#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,10 @@ const int MAX_MUSICS = 50;
 
 // The next line without its carriage return; "" (with an error line) at the end of the file or
 // when the last line has no line break.
-std::string getLine(std::ifstream &file);
+std::string getLine(std::istream &file);
 // The data lines of section "<name>" ... "</name>"; empty (with an error line) when the opening
 // tag is wrong, or an empty line or the end of the file comes before the closing tag.
-std::vector<std::string> readData(std::ifstream &file, std::string section);
+std::vector<std::string> readData(std::istream &file, std::string section);
 // The integer value of the last line that begins with key, removing every such line; -1 if none.
 int matchLineInt(std::vector<std::string> &data, const char *key);
 // The text value of the last line that begins with key, removing every such line; "" if none.
@@ -50,8 +50,8 @@ class ResourceManager : public Manager {
     void shutDown() override;
 
     // Reads a sprite file and keeps the sprite under label. Returns 0, or -1 (with the reason in
-    // the log) for any format error or a file above sprite_file_limit bytes; nothing of a rejected
-    // file is kept.
+    // the log) for any format error, anything but a regular file, or a file above sprite_file_limit
+    // bytes; nothing of a rejected file is kept.
     int loadSprite(std::string filename, std::string label);
     // Deletes the first sprite labelled label. Returns 0, or -1 when there is none or an object
     // still shows it (logged; the sprite stays loaded).
@@ -80,7 +80,7 @@ class ResourceManager : public Manager {
     ResourceManager(const ResourceManager &) = delete;
     ResourceManager &operator=(const ResourceManager &) = delete;
 
-    Sprite *readSprite(std::ifstream &file);
+    Sprite *readSprite(std::istream &file);
     // The level-15 trace of every row of every frame.
     void traceFrames(const Sprite *p_sprite) const;
 

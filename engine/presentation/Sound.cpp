@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include "AudioFileCheck.h"
+#include "FileStream.h"
 #include "LogManager.h"
 
 #include <exception>  // std::exception
@@ -30,17 +31,24 @@ Sound::~Sound() {
 }
 
 int Sound::loadSound(std::string filename) {
-    std::string problem = audioFileProblem(filename);
+    LogManager &log = LogManager::getInstance();
+    // The decoder reads the very file that was checked, not whatever the name points to later.
+    FileStream stream;
+    if (stream.open(filename, SOUND_FILE_LIMIT) != 0) {
+        log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(),
+                     stream.getFile().getProblem().c_str());
+        return -1;
+    }
+    std::string problem = audioFileProblem(stream.getFile(), true);
     if (!problem.empty()) {
-        LogManager::getInstance().writeLog("Sound::loadSound(): Error! %s.", problem.c_str());
+        log.writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(), problem.c_str());
         return -1;
     }
     // The decoder sizes its sample vector from the file; whatever it cannot allocate is a failed load.
     try {
-        if (!sound_buffer.loadFromFile(filename)) return -1;
+        if (!sound_buffer.loadFromStream(stream)) return -1;
     } catch (const std::exception &e) {
-        LogManager::getInstance().writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(),
-                                           e.what());
+        log.writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(), e.what());
         return -1;
     }
     sound.setBuffer(sound_buffer);

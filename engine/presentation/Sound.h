@@ -19,7 +19,8 @@ class Sound {
     ~Sound();
 
     // Loads the whole file. Returns 0, or -1 (logged) when it is not a regular file, its header
-    // claims what the file cannot hold or play, or it cannot be read or decoded.
+    // claims what the file cannot hold or play or a length past MAX_SOUND_SECONDS, or it cannot be
+    // read or decoded.
     int loadSound(std::string filename);
     void setLabel(std::string new_label);
     std::string getLabel() const;

@@ -60,8 +60,8 @@ void appendCursorMove(std::string &out, int x, int y) {
 TerminalDisplay::TerminalDisplay(int new_fd, ColorMode new_mode, int cols, int rows)
     : fd(new_fd),
       mode(new_mode),
-      term_cols(cols),
-      term_rows(rows),
+      term_cols(std::max(cols, 0)),
+      term_rows(std::max(rows, 0)),
       redraw_all(true),
       colors_known(false),
       write_failing(false) {}
@@ -88,8 +88,10 @@ int TerminalDisplay::nearest256(Rgb rgb) {
 }
 
 void TerminalDisplay::setTerminalSize(int cols, int rows) {
-    term_cols = cols;
-    term_rows = rows;
+    // A size below zero (a confused terminal or caller) shows nothing rather than sizing the
+    // notice to it.
+    term_cols = std::max(cols, 0);
+    term_rows = std::max(rows, 0);
     redraw_all = true;
 }
 
@@ -131,7 +133,7 @@ void TerminalDisplay::appendColors(std::string &out, const Cell &cell, bool blan
     colors_known = true;
 }
 
-void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
+void TerminalDisplay::appendNotice(std::string &out, const Console &grid) {
     std::string notice;
     if ((term_cols < grid.getWidth() || term_rows < grid.getHeight()) && term_cols > 0) {
         // The longest wording that fits the terminal's width, so that it is read whole.
@@ -156,7 +158,7 @@ void TerminalDisplay::appendNotice(std::string &out, const CellGrid &grid) {
     colors_known = false;
 }
 
-long TerminalDisplay::present(const CellGrid &grid) {
+long TerminalDisplay::present(const Console &grid) {
     last_output.clear();
     std::string &out = last_output;
     // A whole frame still waiting means the terminal fell a frame behind: it is dropped, and this
@@ -220,7 +222,7 @@ bool TerminalDisplay::looksSame(const Cell &a, const Cell &b) {
 
 void TerminalDisplay::forget(Cell &cell) { cell.ch = UNKNOWN; }
 
-void TerminalDisplay::clearScreen(std::string &out, const CellGrid &grid, int cols, int rows) {
+void TerminalDisplay::clearScreen(std::string &out, const Console &grid, int cols, int rows) {
     // The screen is cleared in the background most blanks have, so that those need no writing:
     // terminals clear in the current background colour (xterm, tmux, the Linux console).
     std::map<unsigned, int> backgrounds;
@@ -249,7 +251,7 @@ void TerminalDisplay::clearScreen(std::string &out, const CellGrid &grid, int co
     }
 }
 
-void TerminalDisplay::scrollRows(std::string &out, const CellGrid &grid, int cols, int rows) {
+void TerminalDisplay::scrollRows(std::string &out, const Console &grid, int cols, int rows) {
     // A view that follows a player moves the whole picture up or down: the rows that keep their
     // content are scrolled inside a region that leaves the rows that stay (a status line) alone,
     // and only the rows that come in are written.
@@ -314,7 +316,7 @@ void TerminalDisplay::scrollRows(std::string &out, const CellGrid &grid, int col
     }
 }
 
-void TerminalDisplay::shiftRows(std::string &out, const CellGrid &grid, int cols, int rows) {
+void TerminalDisplay::shiftRows(std::string &out, const Console &grid, int cols, int rows) {
     // Deleting or inserting characters moves the rest of a terminal row, so a row whose content
     // moved sideways is shifted in place when it reaches the terminal's right edge.
     if (cols != term_cols || cols < 4) return;
@@ -376,27 +378,27 @@ void TerminalDisplay::shiftRows(std::string &out, const CellGrid &grid, int cols
     }
 }
 
-bool TerminalDisplay::plainRow(const CellGrid &grid, int y, int cols) const {
+bool TerminalDisplay::plainRow(const Console &grid, int y, int cols) const {
     for (int x = 0; x < cols; x++) {
         if (grid.at(x, y).ch == WIDE_CHARACTER_TAIL || shown.at(x, y).ch == WIDE_CHARACTER_TAIL) return false;
     }
     return true;
 }
 
-bool TerminalDisplay::rowsLookSame(const CellGrid &grid, int y, int shown_y, int cols) const {
+bool TerminalDisplay::rowsLookSame(const Console &grid, int y, int shown_y, int cols) const {
     for (int x = 0; x < cols; x++) {
         if (!looksSame(grid.at(x, y), shown.at(x, shown_y))) return false;
     }
     return true;
 }
 
-long TerminalDisplay::differingCells(const CellGrid &grid, int y, int cols) const {
+long TerminalDisplay::differingCells(const Console &grid, int y, int cols) const {
     long n = 0;
     for (int x = 0; x < cols; x++) n += !looksSame(grid.at(x, y), shown.at(x, y));
     return n;
 }
 
-void TerminalDisplay::writeChanges(std::string &out, const CellGrid &grid, int cols, int rows) {
+void TerminalDisplay::writeChanges(std::string &out, const Console &grid, int cols, int rows) {
     for (int y = 0; y < rows; y++) {
         for (int x = 0; x < cols; x++) {
             const Cell &cell = grid.at(x, y);
@@ -421,7 +423,7 @@ void TerminalDisplay::writeChanges(std::string &out, const CellGrid &grid, int c
     }
 }
 
-size_t TerminalDisplay::resendCost(const CellGrid &grid, int from_x, int to_x, int y) const {
+size_t TerminalDisplay::resendCost(const Console &grid, int from_x, int to_x, int y) const {
     // Cells already right can be written again instead of moving over them, when they need no
     // colour change and are plain ASCII (one byte, one column).
     if (!colors_known) return SIZE_MAX;
@@ -437,7 +439,7 @@ size_t TerminalDisplay::resendCost(const CellGrid &grid, int from_x, int to_x, i
     return bytes;
 }
 
-void TerminalDisplay::appendMove(std::string &out, const CellGrid &grid, int x, int y) {
+void TerminalDisplay::appendMove(std::string &out, const Console &grid, int x, int y) {
     // Every way the terminal's cursor can get there, the shortest taken.
     const int tx = x + left, ty = y + top;
     std::string best = "\x1b[" + std::to_string(ty + 1) + (tx == 0 ? "" : ";" + std::to_string(tx + 1)) + "H";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellGrid.h"
+#include "Console.h"
 #include "Color.h"
 
 #include <cstddef>  // size_t
@@ -29,7 +29,8 @@ class TerminalDisplay {
     // The index of the xterm colour nearest to rgb among the colour cube and the grey ramp (16-255).
     static int nearest256(Rgb rgb);
 
-    // Tells the terminal's new size; the next present clears it and writes every cell.
+    // Tells the terminal's new size (a negative side counts as 0); the next present clears it and
+    // writes every cell.
     void setTerminalSize(int cols, int rows);
     // Makes the next present write every cell, for a terminal whose screen was disturbed.
     void invalidate();
@@ -40,7 +41,7 @@ class TerminalDisplay {
     // Sends what differs between grid and what the terminal shows, after what earlier frames left.
     // Returns the bytes of this frame, or -1 when the write failed (then the whole screen is written
     // again next time).
-    long present(const CellGrid &grid);
+    long present(const Console &grid);
     // The bytes that wait for the terminal to take them.
     long getUnsent() const;
 
@@ -54,27 +55,27 @@ class TerminalDisplay {
 
     // The steps of a frame: clear (the first frame, or after a disturbance), or scroll rows and shift
     // rows that moved as a whole; then write each cell that still differs.
-    void clearScreen(std::string &out, const CellGrid &grid, int cols, int rows);
-    void scrollRows(std::string &out, const CellGrid &grid, int cols, int rows);
-    void shiftRows(std::string &out, const CellGrid &grid, int cols, int rows);
-    void writeChanges(std::string &out, const CellGrid &grid, int cols, int rows);
+    void clearScreen(std::string &out, const Console &grid, int cols, int rows);
+    void scrollRows(std::string &out, const Console &grid, int cols, int rows);
+    void shiftRows(std::string &out, const Console &grid, int cols, int rows);
+    void writeChanges(std::string &out, const Console &grid, int cols, int rows);
     // Moves the cursor to (x, y) the shortest way it knows.
-    void appendMove(std::string &out, const CellGrid &grid, int x, int y);
+    void appendMove(std::string &out, const Console &grid, int x, int y);
     // The bytes of writing cells from_x to to_x - 1 of row y again as they are; SIZE_MAX when some
     // of them need another colour or take more than a byte.
-    size_t resendCost(const CellGrid &grid, int from_x, int to_x, int y) const;
+    size_t resendCost(const Console &grid, int from_x, int to_x, int y) const;
     // Whether two cells look alike on the screen (blanks of one background do, whatever their
     // foreground).
     static bool looksSame(const Cell &a, const Cell &b);
     static void forget(Cell &cell);
-    bool rowsLookSame(const CellGrid &grid, int y, int shown_y, int cols) const;
+    bool rowsLookSame(const Console &grid, int y, int shown_y, int cols) const;
     // Whether row y holds no wide character, in the frame and on the screen.
-    bool plainRow(const CellGrid &grid, int y, int cols) const;
-    long differingCells(const CellGrid &grid, int y, int cols) const;
+    bool plainRow(const Console &grid, int y, int cols) const;
+    long differingCells(const Console &grid, int y, int cols) const;
 
     void appendColors(std::string &out, const Cell &cell, bool blank);
     void appendColor(std::string &out, Rgb rgb, bool background) const;
-    void appendNotice(std::string &out, const CellGrid &grid);
+    void appendNotice(std::string &out, const Console &grid);
     // Writes what waits, as far as the terminal takes it now. Returns false on a failed write.
     bool writeUnsent();
 
@@ -83,9 +84,9 @@ class TerminalDisplay {
     int term_cols;
     int term_rows;
     // What the terminal shows, cell by cell, of the grid's visible part.
-    CellGrid shown;
+    Console shown;
     // The frame being presented as the terminal is to show it (wide characters over two cells).
-    CellGrid frame;
+    Console frame;
     bool redraw_all;
     // The colours the terminal will draw the next character with, when known.
     bool colors_known;

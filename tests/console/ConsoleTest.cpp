@@ -140,3 +140,20 @@ TEST(Console, SizesOutOfRangeGiveAnEmptyConsole) {
     EXPECT_EQ(0, huge.resize(2, 2));
     EXPECT_EQ("  \n  \n", huge.text());
 }
+
+TEST(Console, WideCharactersTakeTwoCellsAndCombiningMarksNone) {
+    zk::Console console(8, 2);
+    // A, a wide character over two cells, B; a combining mark takes no cell of its own.
+    EXPECT_EQ(4, console.print(0, 0, "A\u6F22B", WHITE));
+    EXPECT_EQ(U'\u6F22', console.at(1, 0).ch);
+    EXPECT_EQ(U' ', console.at(2, 0).ch);
+    EXPECT_EQ(U'B', console.at(3, 0).ch);
+    EXPECT_EQ("A\u6F22B    ", console.rowText(0));
+    EXPECT_EQ(2, console.print(0, 1, "e\u0301x", WHITE));
+    EXPECT_EQ("ex      ", console.rowText(1));
+    // Wrapping counts cells: three wide characters need six.
+    zk::Console narrow(4, 3);
+    EXPECT_EQ(2, narrow.printRect(0, 0, 4, 3, "\u6F22\u5B57\u6F22", WHITE));
+    EXPECT_EQ("\u6F22\u5B57", narrow.rowText(0));
+    EXPECT_EQ("\u6F22  ", narrow.rowText(1));
+}

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/stat.h>  // mkdir
+#include <sys/stat.h>  // mkdir, mkfifo
 #include <sys/wait.h>  // waitpid
 #include <thread>      // std::this_thread::sleep_for
-#include <unistd.h>    // fork, execve, chdir, environ, access
+#include <unistd.h>    // fork, execve, chdir, environ, access, symlink
 #include <vector>
 
 namespace {
@@ -49,7 +49,8 @@ std::string makeRunFolder() {
 }
 
 // Starts the game in folder, with extra_env set (they win over the test's own) and, when
-// stderr_file is given, its standard error in that file of the folder. Everything the child needs
+// stderr_file is given, its standard error in that file of the folder (and its standard output
+// in /dev/null). Everything the child needs
 // is made before the fork: it only changes folder, opens the file and execs.
 pid_t launchGame(const std::string &folder, const std::vector<std::string> &extra_env = {},
                  const std::string &stderr_file = "") {
@@ -72,6 +73,8 @@ pid_t launchGame(const std::string &folder, const std::vector<std::string> &extr
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
         if (!stderr_file.empty() && !std::freopen(stderr_file.c_str(), "w", stderr)) _exit(125);
+        // Never the test's terminal, which the terminal backend would take over.
+        if (!stderr_file.empty() && !std::freopen("/dev/null", "w", stdout)) _exit(124);
         execve(ZK_GAME_BINARY, argv, env.data());
         _exit(127);
     }
@@ -184,8 +187,8 @@ TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
     std::filesystem::copy(zktest::sourcePath("sounds"), folder + "/sounds");
     pid_t pid = launchGame(folder, {"ALSOFT_DRIVERS=no-such-driver"}, "stderr.txt");
     ASSERT_GE(pid, 0);
-    bool started = waitForLine(folder + "/zelkor.log",
-                               "Pause::Pause(): Pause enabled.  Press any other key to resume.");
+    bool started =
+        waitForLine(folder + "/zelkor.log", "Pause::Pause(): Pause enabled.  Press any other key to resume.");
     // Signal only once the game has installed its handlers; before that the signal would kill it.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
@@ -286,5 +289,145 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStart{
             "NoFont", "", {"DisplayManager::startUp(): Unable to load font from file 'zk-font.ttf'."}}),
     [](const ::testing::TestParamInfo<FailedStart> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// How many lines of lines hold text.
+int countHolding(const std::vector<std::string> &lines, const std::string &text) {
+    int count = 0;
+    for (const std::string &line : lines) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+const char *const NO_X_DISPLAY = "X display";
+
+}  // namespace
+
+// A replay file that is a device, a FIFO or a link to a device is refused at once: nothing blocks
+// on opening it or reads it without end, and a SIGTERM meanwhile is served.
+TEST(GameBinarySpecialFiles, ReplayOfASpecialFileEndsTheStartAtOnce) {
+    for (const char *replay : {"/dev/zero", "fifo", "zero-link"}) {
+        const std::string folder = makeRunFolder();
+        ASSERT_NE("", folder);
+        ASSERT_EQ(0, mkfifo((folder + "/fifo").c_str(), 0600));
+        ASSERT_EQ(0, symlink("/dev/zero", (folder + "/zero-link").c_str()));
+        pid_t pid = launchGame(folder, {std::string("ZELKOR_REPLAY=") + replay}, "stderr.txt");
+        ASSERT_GE(pid, 0);
+        ASSERT_TRUE(waitForFile(folder + "/zelkor.log"));
+        kill(pid, SIGTERM);
+        int status = waitFor(pid, std::chrono::seconds(20));
+        ASSERT_NE(-1, status) << replay << ": the game did not end";
+        ASSERT_TRUE(WIFEXITED(status))
+            << replay << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_NE(0, WEXITSTATUS(status)) << replay;
+        std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
+        // The signal may come first: the start is then ended before the file is even opened.
+        if (WEXITSTATUS(status) == 1) {
+            EXPECT_TRUE(zktest::contains(log, std::string("RecordingReader::readFile(): Error! recording '") +
+                                                  replay + "' is not a regular file."))
+                << replay;
+        }
+    }
+}
+
+// A recording that cannot be written is said once, in the log and on standard error (no
+// terminal there), and the game plays on without it.
+TEST(GameBinaryRecording, RecordingToAFullDeviceIsReportedOnceAndPlayGoesOn) {
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    pid_t pid = launchGame(folder, {"ZELKOR_RECORD=/dev/full"}, "stderr.txt");
+    ASSERT_GE(pid, 0);
+    bool playing =
+        waitForLine(folder + "/zelkor.log", "Pause::Pause(): Pause enabled.  Press any other key to resume.");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGTERM);
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_TRUE(playing) << "the game did not reach its loop";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(SIGTERM, WEXITSTATUS(status));
+    std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
+    EXPECT_EQ(1, countHolding(log, "/dev/full"));
+    EXPECT_TRUE(zktest::contains(log,
+                                 "Recorder::useSeed(): Error! cannot write recording '/dev/full' (No space "
+                                 "left on device); recording stopped."));
+    EXPECT_EQ(1,
+              countHolding(zktest::readLines(folder + "/stderr.txt"), "cannot write recording '/dev/full'"));
+}
+
+// A replay is run for its screen text: one whose screen file cannot be written fails.
+TEST(GameBinaryReplay, ExitStatusSaysWhetherTheScreenTextWasWritten) {
+    struct Case {
+        const char *screen;
+        int status;
+    };
+    for (const Case &c : {Case{"screen.txt", 0}, Case{"no-folder/screen.txt", 1}, Case{"/dev/full", 1}}) {
+        const std::string folder = makeRunFolder();
+        ASSERT_NE("", folder);
+        zktest::writeFile(folder + "/run.zkrec", "zelkor-recording 1\nseed 3\nend 5\n");
+        pid_t pid = launchGame(folder, {"ZELKOR_REPLAY=run.zkrec", std::string("ZELKOR_SCREEN=") + c.screen},
+                               "stderr.txt");
+        ASSERT_GE(pid, 0);
+        int status = waitFor(pid, std::chrono::seconds(30));
+        ASSERT_NE(-1, status) << c.screen << ": the replay did not end";
+        ASSERT_TRUE(WIFEXITED(status)) << c.screen;
+        EXPECT_EQ(c.status, WEXITSTATUS(status)) << c.screen;
+    }
+}
+
+namespace {
+
+struct StartProblem {
+    const char *name;
+    std::vector<std::string> env;
+    std::string config;
+    std::string reason;  // what standard error says after "the game could not start: "
+};
+
+class GameBinaryStartProblem : public ::testing::TestWithParam<StartProblem> {};
+
+// The message after a failed start names what failed, not a missing X display when that was not it;
+// no failure ends in an abort.
+TEST_P(GameBinaryStartProblem, MessageNamesTheRealCause) {
+    const StartProblem &c = GetParam();
+    const std::string folder = makeRunFolder();
+    ASSERT_NE("", folder);
+    // In place of the run folder's headless configuration, which the game is pointed at.
+    zktest::writeFile(folder + "/headless.txt", c.config);
+    pid_t pid = launchGame(folder, c.env, "stderr.txt");
+    ASSERT_GE(pid, 0);
+    int status = waitFor(pid, std::chrono::seconds(20));
+    ASSERT_NE(-1, status) << "the game did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    std::vector<std::string> err = zktest::readLines(folder + "/stderr.txt");
+    EXPECT_EQ(1, countHolding(err, "zelkor: the game could not start: " + c.reason +
+                                       ". The log (zelkor.log) says more."));
+    EXPECT_EQ(0, countHolding(err, NO_X_DISPLAY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GameBinaryStartProblem,
+    ::testing::Values(
+        StartProblem{"UnwritableRecording",
+                     {"ZELKOR_RECORD=no-folder/run.zkrec"},
+                     "headless:true,\n",
+                     "the recording (ZELKOR_RECORD) or replay (ZELKOR_REPLAY) could not be used"},
+        StartProblem{"NoTerminal",
+                     {},
+                     "display_backend:terminal,\n",
+                     "display_backend terminal needs a terminal on standard output"},
+        StartProblem{"HugeGrid",
+                     {},
+                     "headless:true,\nwindow_horizontal_chars:100000,\nwindow_vertical_chars:100000,\n",
+                     "the character grid in the configuration is larger than 2048 x 2048"},
+        StartProblem{"LongestGrid",
+                     {},
+                     "headless:true,\nwindow_horizontal_chars:2147483647,\nwindow_vertical_chars:1,\n",
+                     "the character grid in the configuration is larger than 2048 x 2048"}),
+    [](const ::testing::TestParamInfo<StartProblem> &info) { return std::string(info.param.name); });
 
 }  // namespace

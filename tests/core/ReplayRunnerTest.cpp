@@ -94,10 +94,12 @@ TEST_F(ReplayRunnerTest, FailsWhenTheGameEndsBeforeTheRecordingOrCannotReplayIt)
     EXPECT_TRUE(zktest::contains(log, "ReplayRunner::run(): Error! cannot replay 'cut.zkrec'."));
 }
 
-TEST_F(ReplayRunnerTest, UnwritableScreenFileIsReported) {
+// The screen text is what a replay is run for: without it the replay has failed.
+TEST_F(ReplayRunnerTest, UnwritableScreenFileFailsTheReplay) {
     setenv("ZELKOR_SCREEN", "no-folder/screen.txt", 1);
     zk::ReplayRunner runner("six.zkrec");
-    EXPECT_EQ(0, runner.run([] { new StepWriter(); }));
+    EXPECT_EQ(-1, runner.run([] { new StepWriter(); }));
+    EXPECT_EQ(6, runner.getStepsRun());
     EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"),
                                  "DisplayManager::shutDown(): Error! cannot write the screen text to "
                                  "'no-folder/screen.txt'."));

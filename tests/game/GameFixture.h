@@ -134,7 +134,7 @@ class GameTest : public ::testing::Test {
     // Rows of the last frame shown, as text.
     static std::vector<std::string> screenRows() {
         std::vector<std::string> rows;
-        const zk::CellGrid &screen = zk::DisplayManager::getInstance().getScreen();
+        const zk::Console &screen = zk::DisplayManager::getInstance().getScreen();
         for (int y = 0; y < screen.getHeight(); y++) rows.push_back(screen.rowText(y));
         return rows;
     }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>  // kill, SIGKILL
 #include <cstdio>   // popen
+#include <filesystem>
 #include <fcntl.h>  // open
 #include <fstream>
 #include <string>
@@ -63,9 +64,21 @@ class WorkLock {
 // Installs the engine of this build into PREFIX. Returns the install's exit status; output says why.
 inline int installEngine(std::string &output) {
     WorkLock lock;
-    return run(
+    int result = run(
         quoted(ZK_CMAKE_COMMAND) + " --install " + quoted(ZK_BUILD_DIR) + " --prefix " + quoted(PREFIX),
         output);
+    // An install leaves headers that an earlier build installed and this one no longer has: they go,
+    // so that every header left is one the engine has now.
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(PREFIX + "/include/zk", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "zk.h") continue;
+        bool current = false;
+        for (const auto &folder : std::filesystem::directory_iterator(std::string(ZK_SOURCE_DIR) + "/engine", error))
+            current |= std::filesystem::exists(folder.path() / name);
+        if (!current) std::filesystem::remove(entry.path(), error);
+    }
+    return result;
 }
 
 // Configures (once) and builds examples/<name> against the installed engine. Returns the path of its

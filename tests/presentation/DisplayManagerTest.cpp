@@ -195,6 +195,31 @@ TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
     }
 }
 
+// Every grid is allocated from the character counts, headless too: past the limit the start
+// fails with a line instead of an allocation failure ending the program.
+TEST_F(HeadlessDisplay, GridLargerThanTheLimitIsRefused) {
+    struct Case {
+        int columns, rows;
+    };
+    const Case refused[] = {
+        {2049, 24}, {80, 2049}, {46341, 46341}, {100000, 100000}, {2147483647, 2147483647}};
+    for (const Case &c : refused) {
+        zktest::useConfig("headless:true,\nwindow_horizontal_chars:" + std::to_string(c.columns) +
+                          ",\nwindow_vertical_chars:" + std::to_string(c.rows) + ",\n");
+        zk::Config::getInstance().loadConfig();
+        EXPECT_EQ(-1, display.startUp()) << c.columns << " x " << c.rows;
+        EXPECT_FALSE(display.isStarted());
+        std::string line = "DisplayManager::startUp(): Error! grid of " + std::to_string(c.columns) + " x " +
+                           std::to_string(c.rows) + " characters larger than 2048 x 2048.";
+        EXPECT_TRUE(zktest::contains(log(), line)) << line;
+    }
+    zktest::useConfig("headless:true,\nwindow_horizontal_chars:2048,\nwindow_vertical_chars:2048,\n");
+    zk::Config::getInstance().loadConfig();
+    EXPECT_EQ(0, display.startUp());
+    EXPECT_EQ(2048, display.getHorizontal());
+    EXPECT_EQ(2048, display.getVertical());
+}
+
 TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     EXPECT_EQ(0, display.getScreen().getWidth());
     ASSERT_EQ(0, display.startUp());
@@ -209,7 +234,7 @@ TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     EXPECT_EQ(std::string(80, ' '), display.getScreen().rowText(0));
     display.swapBuffers();
 
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     EXPECT_EQ(" Ho" + std::string(77, ' '), screen.rowText(0));
     EXPECT_EQ((zk::Rgb{255, 0, 0}), screen.at(1, 0).fg);
     EXPECT_EQ((zk::Rgb{1, 2, 3}), screen.at(2, 0).fg);
@@ -249,7 +274,7 @@ TEST_F(HeadlessDisplay, CellDrawnWithoutACharacterBlendsIntoTheBackground) {
     display.drawCell(zk::Vector(5, 2), U'#', zk::Rgb{255, 100, 0}, 51);
     display.drawCell(zk::Vector(200, 2), U'#', zk::Rgb{255, 100, 0});  // off the grid: dropped
     display.swapBuffers();
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     EXPECT_EQ("   o #", screen.rowText(2).substr(0, 6));
     EXPECT_EQ((zk::Rgb{255, 100, 0}), screen.at(3, 2).fg);
     // A fifth of the colour over the black background.
@@ -266,7 +291,7 @@ TEST_F(HeadlessDisplay, WideCharactersTakeTwoCellsAndZeroWidthOnesNone) {
     display.drawString(zk::Vector(10, 2), "\u6F22\u6F22", zk::CENTER_JUSTIFIED, zk::WHITE);
     display.swapBuffers();
 
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     EXPECT_EQ("A\u6F22BCDEFGH|", screen.rowText(0).substr(0, 12));
     EXPECT_EQ(U'B', screen.at(3, 0).ch);
     EXPECT_EQ("exyz\U0001F600! ", screen.rowText(1).substr(0, 10));
@@ -294,7 +319,7 @@ TEST_F(HeadlessDisplay, StringsAreUtf8AndCellsKeepTheirOwnBackground) {
     display.drawCh(zk::Vector(2, 2), 'z', zk::RED);
     display.swapBuffers();
 
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     EXPECT_EQ("        \xE2\x94\x8C\xE2\x94\x80\xC3\xA9\xE2\x94\x80\xE2\x94\x90 ",
               screen.rowText(0).substr(0, 23));
     EXPECT_EQ(U'\u00E9', screen.at(10, 0).ch);
@@ -324,7 +349,7 @@ TEST_F(HeadlessDisplay, ConsolesAreDrawnInDrawingOrderWithTheirKeyCellsLeftOut) 
     display.drawCh(zk::Vector(13, 3), 'w', zk::GREEN);  // drawn later: covers the panel
     display.drawConsole(panel, zk::Vector(78, 23));     // clipped at the screen's corner
     display.swapBuffers();
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     EXPECT_EQ("\u250c\u2500\u2500\u2510", screen.rowText(2).substr(10 * 1, 12));
     EXPECT_EQ("\u2514\u2500uw", screen.rowText(3).substr(10, 8));
     EXPECT_EQ((zk::Rgb{0, 0, 80}), screen.at(11, 2).bg);

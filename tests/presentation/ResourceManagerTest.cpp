@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>  // std::sin
+#include <cmath>    // std::sin
+#include <cstdint>  // uint32_t, uint64_t
 #include <filesystem>
 #include <fstream>
 #include <iterator>  // std::istreambuf_iterator
 #include <string>
+#include <sys/resource.h>  // getrusage
 #include <vector>
 
 using zk::ResourceManager;
@@ -330,6 +332,98 @@ TEST_F(ResourceManagerTest, SoundAndMusicLimits) {
         lines, "ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));
     EXPECT_TRUE(zktest::contains(
         lines, "ResourceManager::loadMusic(): Error! Unable to add more musics (max is 50)."));
+}
+
+namespace {
+
+std::string littleEndian(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; i++) out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A WAV header and its samples: 16-bit mono at rate samples a second.
+std::string wavFile(uint32_t rate, uint32_t data_bytes) {
+    std::string fmt = littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(rate, 4) +
+                      littleEndian(rate * 2, 4) + littleEndian(2, 2) + littleEndian(16, 2);
+    std::string body = "WAVEfmt " + littleEndian(16, 4) + fmt + "data" + littleEndian(data_bytes, 4) +
+                       std::string(data_bytes, '\0');
+    return "RIFF" + littleEndian(body.size(), 4) + body;
+}
+
+// A 42-byte FLAC stream header declaring frames samples of 16-bit mono at 44100 Hz, with no audio.
+std::string flacFile(uint64_t frames) {
+    const uint32_t rate = 44100;
+    std::string info = std::string("\x10\x00\x10\x00", 4) + std::string(6, '\0');
+    info += static_cast<char>(rate >> 12);
+    info += static_cast<char>((rate >> 4) & 0xff);
+    info += static_cast<char>(((rate & 0x0f) << 4) | (0 << 1) | (15 >> 4));
+    info += static_cast<char>(((15 & 0x0f) << 4) | ((frames >> 32) & 0x0f));
+    for (int shift = 24; shift >= 0; shift -= 8) info += static_cast<char>((frames >> shift) & 0xff);
+    info += std::string(16, '\0');
+    return "fLaC" + std::string("\x80\x00\x00\x22", 4) + info;
+}
+
+std::string oggPage(int type, uint64_t granule, uint32_t sequence, const std::string &packet) {
+    return "OggS" + std::string(1, '\0') + std::string(1, static_cast<char>(type)) +
+           littleEndian(granule, 8) + littleEndian(1, 4) + littleEndian(sequence, 4) + littleEndian(0, 4) +
+           std::string(1, '\1') + std::string(1, static_cast<char>(packet.size())) + packet;
+}
+
+// An Ogg Vorbis identification page, mono at 44100 Hz, and a last page whose sample position
+// declares frames samples.
+std::string oggFile(uint64_t frames) {
+    std::string ident = "\x01vorbis" + littleEndian(0, 4) + "\x01" + littleEndian(44100, 4) +
+                        std::string(12, '\0') + "\xb8\x01";
+    return oggPage(2, 0, 0, ident) + oggPage(4, frames, 1, std::string(1, '\0'));
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// The decoder allocates for the length a header declares before it decodes a sample: a sound
+// declaring more than ten minutes is refused first, in every format the decoder takes, whatever
+// its file name says. Music streams, so its length is not limited.
+TEST_F(ResourceManagerTest, SoundsDeclaringMoreThanTenMinutesAreRefusedInEveryFormat) {
+    struct Case {
+        std::string file;
+        std::string bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"lying-flac.wav", flacFile(1500000000),
+         "its header declares 34013 seconds; a sound is at most 600 seconds"},
+        {"lying.ogg", oggFile(44100ull * 700),
+         "its header declares 700 seconds; a sound is at most 600 seconds"},
+        {"one-hertz.wav", wavFile(1, 2 * 601),
+         "its header declares 601 seconds; a sound is at most 600 seconds"},
+        {"no-length.flac", flacFile(0), "its header declares no length"},
+    };
+    const long before = peakKilobytes();
+    for (const Case &c : cases) {
+        zktest::writeFile(c.file, c.bytes);
+        EXPECT_EQ(-1, rm.loadSound(c.file, c.file)) << c.file;
+    }
+    EXPECT_LT((peakKilobytes() - before) / 1024, 100);
+    // At the limit, and real files of each format, load.
+    zktest::writeFile("ten-minutes.wav", wavFile(8000, 2 * 8000 * 600));
+    EXPECT_EQ(0, rm.loadSound("ten-minutes.wav", "at-the-limit"));
+    for (const char *name : {"tone.wav", "tone.ogg", "tone.flac"}) {
+        EXPECT_EQ(0, rm.loadSound(writeTone(name, 0.5f), name)) << name;
+        EXPECT_EQ(0, rm.loadMusic(name, name)) << name;
+    }
+    auto lines = stop();
+    for (const Case &c : cases) {
+        std::string line = "Sound::loadSound(): Error! '" + c.file + "': " + c.reason;
+        bool found = false;
+        for (const std::string &message : lines) found = found || message.rfind(line, 0) == 0;
+        EXPECT_TRUE(found) << line;
+    }
 }
 
 TEST_F(ResourceManagerTest, MusicNeedsALabelAndAReadableFile) {

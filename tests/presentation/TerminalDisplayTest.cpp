@@ -1,6 +1,6 @@
 #include "TerminalDisplay.h"
 
-#include "CellGrid.h"
+#include "Console.h"
 #include "TerminalModel.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class TerminalDisplayTest : public ::testing::Test {
     }
 
     int fd = -1;
-    zk::CellGrid grid;
+    zk::Console grid;
 };
 
 TEST_F(TerminalDisplayTest, SameFrameTwiceWritesNothingAndOneChangedCellAFewBytes) {
@@ -201,7 +201,7 @@ TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
 class TerminalScreens : public TerminalDisplayTest {
   public:
     // Where the display put the game: centred in a larger terminal.
-    static std::string differences(const zk::CellGrid &frame, const zktest::TerminalModel &model, int cols,
+    static std::string differences(const zk::Console &frame, const zktest::TerminalModel &model, int cols,
                                    int rows, int left = 0, int top = 0) {
         std::string out;
         for (int y = 0; y < rows; y++) {
@@ -348,7 +348,7 @@ namespace {
 TEST(TerminalDisplaySlowReader, NeverBlocksAndKeepsOnlyTheNewestFrame) {
     int ends[2];
     ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
-    zk::CellGrid grid(80, 24);
+    zk::Console grid(80, 24);
     zk::TerminalDisplay display(ends[1], zk::TerminalDisplay::COLORS_24BIT, 80, 24);
     long largest_frame = 0;
     for (int frame = 0; frame < 200; frame++) {
@@ -427,3 +427,23 @@ TEST_F(TerminalScreens, ALargerTerminalShowsTheGameCentredAndASmallerOneANoticeT
 }
 
 }  // namespace
+
+// A negative size (from a confused terminal or caller) shows nothing rather than throwing from
+// the notice sized to it.
+TEST_F(TerminalDisplayTest, NegativeSizesShowNothingAndNeverThrow) {
+    struct Case {
+        int cols, rows;
+    };
+    const Case cases[] = {{-1, 24}, {80, -1}, {-5, -5}, {-2147483647 - 1, -2147483647 - 1}};
+    put(0, 0, U'@');
+    for (const Case &c : cases) {
+        zk::TerminalDisplay terminal(fd, zk::TerminalDisplay::COLORS_256, 80, 24);
+        terminal.setTerminalSize(c.cols, c.rows);
+        long written = 0;
+        EXPECT_NO_THROW(written = terminal.present(grid)) << c.cols << " x " << c.rows;
+        EXPECT_GE(written, 0);
+        EXPECT_EQ(std::string::npos, terminal.getLastOutput().find('@')) << c.cols << " x " << c.rows;
+        zk::TerminalDisplay made_negative(fd, zk::TerminalDisplay::COLORS_256, c.cols, c.rows);
+        EXPECT_NO_THROW(made_negative.present(grid));
+    }
+}

@@ -137,7 +137,7 @@ TEST_F(ViewObjectTest, HugeLabelShowsItsVisiblePart) {
     zk::DisplayManager &display = zk::DisplayManager::getInstance();
     zk::WorldManager::getInstance().draw();
     display.swapBuffers();
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     for (int x = 0; x < 80; x++) {
         char expected = label[static_cast<size_t>(x - 40 + 500000)];
         ASSERT_EQ(static_cast<char32_t>(expected), screen.at(x, 0).ch) << x;
@@ -180,7 +180,7 @@ TEST_F(ViewObjectTest, Utf8LabelIsFramedByItsCharactersOverItsBackground) {
     zk::DisplayManager &display = zk::DisplayManager::getInstance();
     zk::WorldManager::getInstance().draw();
     display.swapBuffers();
-    const zk::CellGrid &screen = display.getScreen();
+    const zk::Console &screen = display.getScreen();
     // " Café " is six characters: dashes over exactly those, bars one column outside them.
     EXPECT_EQ(
         "|"

@@ -1,4 +1,4 @@
-#include "CellGrid.h"
+#include "Console.h"
 
 #include "DisplayWidth.h"
 #include "Utf8.h"
@@ -40,8 +40,8 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(zk::utf8Of(zk::REPLACEMENT_CHARACTER), zk::utf8Of(0xD800));
 }
 
-TEST(CellGrid, TextHasOneCharacterPerCell) {
-    zk::CellGrid grid(3, 2);
+TEST(Console, TextHasOneCharacterPerCell) {
+    zk::Console grid(3, 2);
     EXPECT_TRUE(grid.set(0, 0, zk::Cell{U'\u250c', {255, 0, 0}, {0, 0, 0}}));
     EXPECT_TRUE(grid.set(2, 1, zk::Cell{U'x', {1, 2, 3}, {4, 5, 6}}));
     EXPECT_FALSE(grid.set(3, 0, zk::Cell{}));
@@ -50,7 +50,7 @@ TEST(CellGrid, TextHasOneCharacterPerCell) {
     EXPECT_EQ("", grid.rowText(2));
     EXPECT_EQ((zk::Rgb{4, 5, 6}), grid.at(2, 1).bg);
 
-    zk::CellGrid copy = grid;
+    zk::Console copy = grid;
     EXPECT_EQ(copy, grid);
     grid.clear(zk::Rgb{0, 0, 9});
     EXPECT_NE(copy, grid);
@@ -78,8 +78,8 @@ TEST(DisplayWidth, ComesFromTheEnginesUnicodeTable) {
     for (const Case &c : cases) EXPECT_EQ(c.width, zk::displayWidth(c.code)) << std::hex << c.code;
 }
 
-TEST(CellGrid, ShownRowGivesWideCharactersTwoCellsAndBlanksWhatCannotShowAlone) {
-    zk::CellGrid grid(6, 1);
+TEST(Console, ShownRowGivesWideCharactersTwoCellsAndBlanksWhatCannotShowAlone) {
+    zk::Console grid(6, 1);
     const zk::Rgb red{255, 0, 0}, blue{0, 0, 255};
     grid.set(0, 0, zk::Cell{U'\u6F22', red, blue});
     grid.set(1, 0, zk::Cell{U'x', red, red});  // covered by the wide character

@@ -1,0 +1,81 @@
+#include "ReadableFile.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // symlink
+
+namespace {
+
+struct Case {
+    const char *name;
+    std::string path;
+    long long limit;
+    zk::ReadableFile::Status status;
+    const char *problem;
+};
+
+}  // namespace
+
+// Only a regular file within its limit stays open; special files are refused at once, whatever
+// their name says, and nothing waits for a FIFO's writer.
+TEST(ReadableFile, OnlyRegularFilesWithinTheirLimitAreKept) {
+    zktest::writeFile("ten.txt", "0123456789");
+    ASSERT_EQ(0, mkfifo("fifo", 0600));
+    ASSERT_EQ(0, symlink("/dev/zero", "zero-link.txt"));
+    std::filesystem::create_directory("folder.txt");
+    const Case cases[] = {
+        {"regular", "ten.txt", 10, zk::ReadableFile::READABLE, ""},
+        {"no limit", "ten.txt", -1, zk::ReadableFile::READABLE, ""},
+        {"too large", "ten.txt", 9, zk::ReadableFile::TOO_LARGE, "10 bytes; the limit is 9"},
+        {"device", "/dev/zero", 100, zk::ReadableFile::NOT_REGULAR, "not a regular file"},
+        {"fifo", "fifo", 100, zk::ReadableFile::NOT_REGULAR, "not a regular file"},
+        {"link to a device", "zero-link.txt", 100, zk::ReadableFile::NOT_REGULAR, "not a regular file"},
+        {"folder", "folder.txt", 100, zk::ReadableFile::NOT_REGULAR, "not a regular file"},
+        {"missing", "missing.txt", 100, zk::ReadableFile::NOT_OPENED,
+         "not readable (No such file or directory)"},
+    };
+    for (const Case &c : cases) {
+        zk::ReadableFile file;
+        bool readable = c.status == zk::ReadableFile::READABLE;
+        EXPECT_EQ(readable ? 0 : -1, file.open(c.path, c.limit)) << c.name;
+        EXPECT_EQ(c.status, file.getStatus()) << c.name;
+        EXPECT_EQ(c.problem, file.getProblem()) << c.name;
+        EXPECT_EQ(readable, file.isOpen()) << c.name;
+        std::string text = "left over";
+        EXPECT_EQ(readable ? 0 : -1, file.readAll(text)) << c.name;
+        EXPECT_EQ(readable ? "0123456789" : "", text) << c.name;
+    }
+}
+
+TEST(ReadableFile, ReadsAtAnyOffsetAndClosesOnReopen) {
+    zktest::writeFile("ten.txt", "0123456789");
+    zk::ReadableFile file;
+    ASSERT_EQ(0, file.open("ten.txt", 100));
+    EXPECT_EQ(10, file.getSize());
+    char buffer[8] = {};
+    EXPECT_EQ(3, file.readAt(7, buffer, 8));
+    EXPECT_EQ("789", std::string(buffer, 3));
+    EXPECT_EQ(0, file.readAt(10, buffer, 8));
+    EXPECT_EQ(-1, file.readAt(-1, buffer, 8));
+    EXPECT_EQ(-1, file.open("/dev/zero", 100));
+    EXPECT_EQ(-1, file.getDescriptor());
+    EXPECT_EQ(-1, file.readAt(0, buffer, 8));
+}
+
+// A file that grows between its check and its read is still read only up to its limit.
+TEST(ReadableFile, FileThatGrowsPastItsLimitIsRefused) {
+    zktest::writeFile("growing.txt", "0123456789");
+    zk::ReadableFile file;
+    ASSERT_EQ(0, file.open("growing.txt", 15));
+    zktest::writeFile("growing.txt", std::string(4096, 'x'));
+    std::string text;
+    EXPECT_EQ(-1, file.readAll(text));
+    EXPECT_EQ(zk::ReadableFile::TOO_LARGE, file.getStatus());
+    EXPECT_EQ("over 15 bytes (it grew while being read)", file.getProblem());
+    EXPECT_EQ("", text);
+}
