@@ -35,7 +35,8 @@ const char *KEYS[] = {"frame_time",
                       "quadtree_threshold",
                       "sprite_file_limit",
                       "display_backend",
-                      "key_release_time"};
+                      "key_release_time",
+                      "window_stretch"};
 
 bool isKnownKey(const std::string &key) {
     for (const char *known : KEYS) {
@@ -123,6 +124,7 @@ void Config::reset() {
     sprite_file_limit = DEFAULT_SPRITE_FILE_LIMIT;
     display_backend = "window";
     key_release_time = 150;
+    window_stretch = false;
 }
 
 std::string Config::readConfig() const {
@@ -243,6 +245,7 @@ void Config::loadConfig(std::string new_config) {
                                                release.c_str());
         }
     }
+    loadBool(config, "window_stretch", window_stretch);
 }
 
 void Config::writeConfig() const {
@@ -270,6 +273,7 @@ void Config::writeConfig() const {
     log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
     log.writeLog(1, "  Display backend: %s", display_backend.c_str());
     log.writeLog(1, "  Key release time: %d", key_release_time);
+    log.writeLog(1, "  Window stretch: %s", window_stretch ? "true" : "false");
     log.writeLog(1, "%s", DASHES);
 }
 
@@ -322,5 +326,7 @@ void Config::setDisplayBackend(std::string value) { display_backend = value; }
 bool Config::usesTerminal() const { return !headless && display_backend == "terminal"; }
 int Config::getKeyReleaseTime() const { return key_release_time; }
 void Config::setKeyReleaseTime(int value) { key_release_time = value; }
+bool Config::getWindowStretch() const { return window_stretch; }
+void Config::setWindowStretch(bool value) { window_stretch = value; }
 
 }  // namespace zk

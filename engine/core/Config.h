@@ -80,6 +80,10 @@ class Config {
     // In a terminal, milliseconds without a repeat after which a key counts as released.
     int getKeyReleaseTime() const;
     void setKeyReleaseTime(int value);
+    // Whether a resized window stretches the picture over all of it instead of keeping the cells'
+    // proportions (false: scaled as far as it fits, centred on the window's colour).
+    bool getWindowStretch() const;
+    void setWindowStretch(bool value);
 
     // Puts every setting back to its default (the text included). For tests and tools.
     void reset();
@@ -112,6 +116,7 @@ class Config {
     int sprite_file_limit;
     std::string display_backend;
     int key_release_time;
+    bool window_stretch;
 };
 
 }  // namespace zk

@@ -2,6 +2,8 @@
 
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "EventResize.h"
+#include "EventText.h"
 #include "LogManager.h"
 #include "RecordingReader.h"
 
@@ -123,16 +125,26 @@ void Recorder::replayStep(int step, const std::function<void(const Event *)> &de
     const Recording::Step *p_step = replay.findStep(step);
     if (!p_step) return;
     for (const Recording::Input &input : p_step->inputs) {
-        if (input.is_mouse) {
+        if (input.is_text) {
+            EventText text(input.code);
+            deliver(&text);
+        } else if (input.is_resize) {
+            EventResize resize(input.width, input.height, input.columns, input.rows);
+            deliver(&resize);
+        } else if (input.is_mouse) {
             EventMouse mouse;
             mouse.setMouseAction(static_cast<EventMouseAction>(input.mouse_action));
             mouse.setMouseButton(static_cast<Mouse::Button>(input.mouse_button));
             mouse.setMousePosition(Vector(input.x, input.y));
+            mouse.setModifiers(input.modifiers);
+            mouse.setWheel(input.wheel);
             deliver(&mouse);
         } else {
             EventKeyboard keyboard;
             keyboard.setKey(static_cast<Keyboard::Key>(input.key));
             keyboard.setKeyboardAction(static_cast<EventKeyboardAction>(input.keyboard_action));
+            keyboard.setRepeat(input.repeat);
+            keyboard.setModifiers(input.modifiers);
             deliver(&keyboard);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "EventResize.h"
+#include "EventText.h"
 
 #include <algorithm>  // std::lower_bound
 #include <climits>
@@ -10,6 +12,37 @@
 namespace zk {
 
 namespace {
+
+// Names of the keys numbered beyond BACKSPACE.
+const struct {
+    int key;
+    const char *name;
+} HIGH_KEY_NAMES[] = {
+    {Keyboard::LEFTALT, "LEFTALT"},
+    {Keyboard::RIGHTALT, "RIGHTALT"},
+    {Keyboard::LEFTBRACKET, "LEFTBRACKET"},
+    {Keyboard::RIGHTBRACKET, "RIGHTBRACKET"},
+    {Keyboard::PAGEUP, "PAGEUP"},
+    {Keyboard::PAGEDOWN, "PAGEDOWN"},
+    {Keyboard::END, "END"},
+    {Keyboard::HOME, "HOME"},
+    {Keyboard::INSERT, "INSERT"},
+    {Keyboard::DELETE, "DELETE"},
+    {Keyboard::DIVIDE, "DIVIDE"},
+    {Keyboard::NUMPAD0, "NUMPAD0"},
+    {Keyboard::NUMPAD1, "NUMPAD1"},
+    {Keyboard::NUMPAD2, "NUMPAD2"},
+    {Keyboard::NUMPAD3, "NUMPAD3"},
+    {Keyboard::NUMPAD4, "NUMPAD4"},
+    {Keyboard::NUMPAD5, "NUMPAD5"},
+    {Keyboard::NUMPAD6, "NUMPAD6"},
+    {Keyboard::NUMPAD7, "NUMPAD7"},
+    {Keyboard::NUMPAD8, "NUMPAD8"},
+    {Keyboard::NUMPAD9, "NUMPAD9"},
+    {Keyboard::F13, "F13"},
+    {Keyboard::F14, "F14"},
+    {Keyboard::F15, "F15"},
+};
 
 // Key names by value, from SPACE (0) to BACKSPACE (72).
 const char *const KEY_NAMES[] = {
@@ -56,10 +89,16 @@ const int KEY_NAME_COUNT = static_cast<int>(sizeof KEY_NAMES / sizeof KEY_NAMES[
 }  // namespace
 
 bool Recording::Input::operator==(const Input &other) const {
-    if (is_mouse != other.is_mouse) return false;
-    if (!is_mouse) return key == other.key && keyboard_action == other.keyboard_action;
+    if (is_mouse != other.is_mouse || is_text != other.is_text || is_resize != other.is_resize) return false;
+    if (is_text) return code == other.code;
+    if (is_resize)
+        return width == other.width && height == other.height && columns == other.columns &&
+               rows == other.rows;
+    if (!is_mouse)
+        return key == other.key && keyboard_action == other.keyboard_action && repeat == other.repeat &&
+               modifiers == other.modifiers;
     return mouse_action == other.mouse_action && mouse_button == other.mouse_button && x == other.x &&
-           y == other.y;
+           y == other.y && modifiers == other.modifiers && wheel == other.wheel;
 }
 
 bool Recording::Step::operator==(const Step &other) const {
@@ -95,6 +134,8 @@ bool Recording::inputOf(const Event *p_event, Input &input) {
     if (auto p_keyboard = dynamic_cast<const EventKeyboard *>(p_event)) {
         input.key = p_keyboard->getKey();
         input.keyboard_action = p_keyboard->getKeyboardAction();
+        input.repeat = p_keyboard->isRepeat();
+        input.modifiers = p_keyboard->getModifiers();
         return true;
     }
     if (auto p_mouse = dynamic_cast<const EventMouse *>(p_event)) {
@@ -103,6 +144,21 @@ bool Recording::inputOf(const Event *p_event, Input &input) {
         input.mouse_button = p_mouse->getMouseButton();
         input.x = p_mouse->getMousePosition().getX();
         input.y = p_mouse->getMousePosition().getY();
+        input.modifiers = p_mouse->getModifiers();
+        input.wheel = p_mouse->getWheel();
+        return true;
+    }
+    if (auto p_text = dynamic_cast<const EventText *>(p_event)) {
+        input.is_text = true;
+        input.code = p_text->getCode();
+        return true;
+    }
+    if (auto p_resize = dynamic_cast<const EventResize *>(p_event)) {
+        input.is_resize = true;
+        input.width = p_resize->getWidth();
+        input.height = p_resize->getHeight();
+        input.columns = p_resize->getColumns();
+        input.rows = p_resize->getRows();
         return true;
     }
     return false;
@@ -110,6 +166,9 @@ bool Recording::inputOf(const Event *p_event, Input &input) {
 
 std::string Recording::keyName(int key) {
     if (key >= 0 && key < KEY_NAME_COUNT) return KEY_NAMES[key];
+    for (const auto &high : HIGH_KEY_NAMES) {
+        if (high.key == key) return high.name;
+    }
     return std::to_string(key);
 }
 
@@ -117,6 +176,12 @@ bool Recording::keyOf(const std::string &name, int &key) {
     for (int i = 0; i < KEY_NAME_COUNT; i++) {
         if (name == KEY_NAMES[i]) {
             key = i;
+            return true;
+        }
+    }
+    for (const auto &high : HIGH_KEY_NAMES) {
+        if (name == high.name) {
+            key = high.key;
             return true;
         }
     }

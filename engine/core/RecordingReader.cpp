@@ -1,5 +1,6 @@
 #include "RecordingReader.h"
 
+#include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "LogManager.h"
 #include "ReadableFile.h"
@@ -47,7 +48,31 @@ bool valueOf(const std::string &word, const std::vector<std::string> &names, int
 }
 
 const std::vector<std::string> KEYBOARD_ACTIONS = {"pressed", "released", "down"};
-const std::vector<std::string> MOUSE_ACTIONS = {"clicked", "pressed", "moved"};
+const std::vector<std::string> MOUSE_ACTIONS = {"clicked", "pressed", "moved", "released", "wheel"};
+
+// Reads the optional words after an item's required ones: modifiers, "repeat" for keys, "up" or
+// "down" for the wheel. Returns false, naming the word in error, for any other.
+bool readFlags(const std::vector<std::string> &words, size_t first, bool keyboard, Recording::Input &input,
+               std::string &error) {
+    for (size_t i = first; i < words.size(); i++) {
+        const std::string &word = words[i];
+        if (word == "shift") {
+            input.modifiers |= SHIFT_MODIFIER;
+        } else if (word == "ctrl") {
+            input.modifiers |= CTRL_MODIFIER;
+        } else if (word == "alt") {
+            input.modifiers |= ALT_MODIFIER;
+        } else if (keyboard && word == "repeat") {
+            input.repeat = true;
+        } else if (!keyboard && (word == "up" || word == "down")) {
+            input.wheel = word == "up" ? 1 : -1;
+        } else {
+            error = "unknown word '" + word + "' after " + words[0];
+            return false;
+        }
+    }
+    return true;
+}
 const std::vector<std::string> MOUSE_BUTTONS = {"left", "right", "middle"};
 
 }  // namespace
@@ -61,7 +86,7 @@ int RecordingReader::readItem(const std::string &item, Recording::Step &step, st
     const std::string &kind = words[0];
     Recording::Input input;
     if (kind == "key") {
-        if (words.size() != 3) {
+        if (words.size() < 3) {
             error = "'key' takes a key and an action, not '" + item + "'";
             return -1;
         }
@@ -73,8 +98,9 @@ int RecordingReader::readItem(const std::string &item, Recording::Step &step, st
             error = "unknown key action '" + words[2] + "'";
             return -1;
         }
+        if (!readFlags(words, 3, true, input, error)) return -1;
     } else if (kind == "mouse") {
-        if (words.size() != 5) {
+        if (words.size() < 5) {
             error = "'mouse' takes an action, a button and a position, not '" + item + "'";
             return -1;
         }
@@ -92,6 +118,24 @@ int RecordingReader::readItem(const std::string &item, Recording::Step &step, st
             error = "bad mouse position '" + words[3] + " " + words[4] + "'";
             return -1;
         }
+        if (!readFlags(words, 5, false, input, error)) return -1;
+    } else if (kind == "text") {
+        int code = 0;
+        // Surrogates and values beyond Unicode are no typed character.
+        if (words.size() != 2 || !countOf(words[1], code) || code > 0x10ffff ||
+            (code >= 0xd800 && code <= 0xdfff)) {
+            error = "'text' takes a code point, not '" + item + "'";
+            return -1;
+        }
+        input.is_text = true;
+        input.code = static_cast<char32_t>(code);
+    } else if (kind == "resize") {
+        if (words.size() != 5 || !countOf(words[1], input.width) || !countOf(words[2], input.height) ||
+            !countOf(words[3], input.columns) || !countOf(words[4], input.rows)) {
+            error = "'resize' takes a width, a height, columns and rows, not '" + item + "'";
+            return -1;
+        }
+        input.is_resize = true;
     } else if (kind == "path") {
         if (words.size() != 2 || !countOf(words[1], step.path_work)) {
             error = "'path' takes a count of search turns, not '" + item + "'";

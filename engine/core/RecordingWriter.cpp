@@ -1,5 +1,6 @@
 #include "RecordingWriter.h"
 
+#include "EventKeyboard.h"
 #include "LogManager.h"
 
 #include <cerrno>   // errno
@@ -11,7 +12,17 @@ namespace zk {
 namespace {
 
 const char *const KEYBOARD_ACTIONS[] = {"pressed", "released", "down"};
-const char *const MOUSE_ACTIONS[] = {"clicked", "pressed", "moved"};
+const char *const MOUSE_ACTIONS[] = {"clicked", "pressed", "moved", "released", "wheel"};
+const int MOUSE_ACTION_COUNT = 5;
+
+// The optional words after an item: the modifiers held.
+std::string modifierWords(int modifiers) {
+    std::string words;
+    if (modifiers & SHIFT_MODIFIER) words += " shift";
+    if (modifiers & CTRL_MODIFIER) words += " ctrl";
+    if (modifiers & ALT_MODIFIER) words += " alt";
+    return words;
+}
 const char *const MOUSE_BUTTONS[] = {"left", "right", "middle"};
 
 // The shortest decimal text that reads back as exactly f, so that a replay puts the pointer in the
@@ -94,14 +105,22 @@ std::string RecordingWriter::stepLine(const Recording::Step &step) {
     for (const Recording::Input &input : step.inputs) {
         line += separator;
         separator = "; ";
-        if (input.is_mouse) {
+        if (input.is_text) {
+            line += "text " + std::to_string(static_cast<unsigned long>(input.code));
+        } else if (input.is_resize) {
+            line += "resize " + std::to_string(input.width) + " " + std::to_string(input.height) + " " +
+                    std::to_string(input.columns) + " " + std::to_string(input.rows);
+        } else if (input.is_mouse) {
             std::string button =
                 input.mouse_button == -1 ? "none" : nameOf(input.mouse_button, MOUSE_BUTTONS, 3);
-            line += "mouse " + nameOf(input.mouse_action, MOUSE_ACTIONS, 3) + " " + button + " " +
-                    floatText(input.x) + " " + floatText(input.y);
+            line += "mouse " + nameOf(input.mouse_action, MOUSE_ACTIONS, MOUSE_ACTION_COUNT) + " " + button +
+                    " " + floatText(input.x) + " " + floatText(input.y) + modifierWords(input.modifiers);
+            if (input.wheel != 0) line += input.wheel > 0 ? " up" : " down";
         } else {
             line += "key " + Recording::keyName(input.key) + " " +
                     nameOf(input.keyboard_action, KEYBOARD_ACTIONS, 3);
+            if (input.repeat) line += " repeat";
+            line += modifierWords(input.modifiers);
         }
     }
     if (step.path_work != 0) line += separator + std::string("path ") + std::to_string(step.path_work);

@@ -31,6 +31,8 @@ int Pause::eventHandler(const Event *p_event) {
     if (p_event->getType() != KEYBOARD_EVENT) return 0;
     const EventKeyboard *p_keyboard = dynamic_cast<const EventKeyboard *>(p_event);
     if (!p_keyboard || p_keyboard->getKey() != pause_key) return 1;
+    // The pause key held down repeats; only its first press pauses.
+    if (p_keyboard->isRepeat()) return 1;
 
     // The recorded run was paused here and resumed; a replay has nobody to wait for.
     if (Recorder::getInstance().isReplaying()) return 1;

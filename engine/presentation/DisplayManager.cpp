@@ -1049,6 +1049,8 @@ bool DisplayManager::hasWindow() const { return p_window != nullptr; }
 
 bool DisplayManager::usesTileset() const { return use_tileset && p_window != nullptr; }
 
+const TerminalDisplay *DisplayManager::getTerminalDisplay() const { return p_terminal; }
+
 sf::RenderWindow *DisplayManager::getWindow() const {
     flushCells();
     return p_window;

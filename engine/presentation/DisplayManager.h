@@ -126,6 +126,8 @@ class DisplayManager : public Manager {
     // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
     // cells drawn later in the frame cover it as they cover characters.
     sf::RenderWindow *getWindow() const;
+    // The terminal display when drawing in a terminal, else null.
+    const TerminalDisplay *getTerminalDisplay() const;
     // Records that something was drawn straight into the window over these pixels (in view
     // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(sf::FloatRect pixels);

@@ -26,12 +26,19 @@ std::string toString(Keyboard::Key key) {
 }
 
 EventKeyboard::EventKeyboard()
-    : key_val(Keyboard::UNDEFINED_KEY), keyboard_action(UNDEFINED_KEYBOARD_ACTION) {
+    : key_val(Keyboard::UNDEFINED_KEY),
+      keyboard_action(UNDEFINED_KEYBOARD_ACTION),
+      repeat(false),
+      modifiers(0) {
     setType(KEYBOARD_EVENT);
 }
 
 EventKeyboard::EventKeyboard(const EventKeyboard &other)
-    : Event(other), key_val(other.key_val), keyboard_action(other.keyboard_action) {}
+    : Event(other),
+      key_val(other.key_val),
+      keyboard_action(other.keyboard_action),
+      repeat(other.repeat),
+      modifiers(other.modifiers) {}
 
 void EventKeyboard::setKey(Keyboard::Key new_key) { key_val = new_key; }
 
@@ -40,5 +47,19 @@ Keyboard::Key EventKeyboard::getKey() const { return key_val; }
 void EventKeyboard::setKeyboardAction(EventKeyboardAction new_action) { keyboard_action = new_action; }
 
 EventKeyboardAction EventKeyboard::getKeyboardAction() const { return keyboard_action; }
+
+bool EventKeyboard::isRepeat() const { return repeat; }
+
+void EventKeyboard::setRepeat(bool new_repeat) { repeat = new_repeat; }
+
+int EventKeyboard::getModifiers() const { return modifiers; }
+
+void EventKeyboard::setModifiers(int new_modifiers) { modifiers = new_modifiers; }
+
+bool EventKeyboard::isShift() const { return (modifiers & SHIFT_MODIFIER) != 0; }
+
+bool EventKeyboard::isCtrl() const { return (modifiers & CTRL_MODIFIER) != 0; }
+
+bool EventKeyboard::isAlt() const { return (modifiers & ALT_MODIFIER) != 0; }
 
 }  // namespace zk

@@ -7,8 +7,10 @@
 namespace zk {
 
 namespace Keyboard {
-// The engine's keys. Keys with no entry here are reported as their SFML code + 97, so the type
-// holds any int.
+// The engine's keys, the same in a window and a terminal. The keys named after BACKSPACE keep the
+// numbers they had when they were reported as a window code + 97, so that handlers and recordings
+// written then still work; a key with no name here still comes as such a number, so the type holds
+// any int.
 enum Key : int {
     UNDEFINED_KEY = -1,
     SPACE,
@@ -84,8 +86,41 @@ enum Key : int {
     NUM9,
     NUM0,
     BACKSPACE,
+    LEFTALT = 136,
+    RIGHTALT = 140,
+    LEFTBRACKET = 143,
+    RIGHTBRACKET = 144,
+    PAGEUP = 158,
+    PAGEDOWN = 159,
+    END = 160,
+    HOME = 161,
+    INSERT = 162,
+    DELETE = 163,
+    DIVIDE = 167,  // the keypad's
+    NUMPAD0 = 172,
+    NUMPAD1,
+    NUMPAD2,
+    NUMPAD3,
+    NUMPAD4,
+    NUMPAD5,
+    NUMPAD6,
+    NUMPAD7,
+    NUMPAD8,
+    NUMPAD9,
+    F13,
+    F14,
+    F15,
 };
+
 }  // namespace Keyboard
+
+// Modifier keys held with a key or a click, as a mask.
+enum Modifier : int {
+    NO_MODIFIER = 0,
+    SHIFT_MODIFIER = 1,
+    CTRL_MODIFIER = 2,
+    ALT_MODIFIER = 4,
+};
 
 // What happened to a key.
 enum EventKeyboardAction : int {
@@ -99,6 +134,8 @@ enum EventKeyboardAction : int {
 std::string toString(Keyboard::Key key);
 
 // A key press, release or hold, sent by the input manager to objects registered for "zk-keyboard".
+// A key held down sends one press, then more presses marked as repeats at the system's repeat rate,
+// then a release; KEY_DOWN comes every step while the key is known to be held.
 class EventKeyboard : public Event {
   public:
     // Undefined key and action.
@@ -111,9 +148,22 @@ class EventKeyboard : public Event {
     virtual void setKeyboardAction(EventKeyboardAction new_action);
     virtual EventKeyboardAction getKeyboardAction() const;
 
+    // Whether this press is the key's auto-repeat rather than its first press (false for other
+    // actions).
+    bool isRepeat() const;
+    void setRepeat(bool new_repeat);
+    // The modifier keys held with it, a mask of Modifier values.
+    int getModifiers() const;
+    void setModifiers(int new_modifiers);
+    bool isShift() const;
+    bool isCtrl() const;
+    bool isAlt() const;
+
   private:
     Keyboard::Key key_val;
     EventKeyboardAction keyboard_action;
+    bool repeat;
+    int modifiers;
 };
 
 }  // namespace zk

@@ -1,9 +1,17 @@
 #include "EventMouse.h"
 
+#include <cmath>  // std::floor
+
 namespace zk {
 
 EventMouse::EventMouse()
-    : mouse_action(UNDEFINED_MOUSE_ACTION), mouse_button(Mouse::UNDEFINED_MOUSE_BUTTON), mouse_xy() {
+    : mouse_action(UNDEFINED_MOUSE_ACTION),
+      mouse_button(Mouse::UNDEFINED_MOUSE_BUTTON),
+      mouse_xy(),
+      cell_x(0),
+      cell_y(0),
+      wheel(0),
+      modifiers(0) {
     setType(MOUSE_EVENT);
 }
 
@@ -17,6 +25,34 @@ void EventMouse::setMouseButton(Mouse::Button new_mouse_button) { mouse_button =
 
 Vector EventMouse::getMousePosition() const { return mouse_xy; }
 
-void EventMouse::setMousePosition(Vector new_mouse_xy) { mouse_xy = new_mouse_xy; }
+void EventMouse::setMousePosition(Vector new_mouse_xy) {
+    mouse_xy = new_mouse_xy;
+    // Floored, not truncated: a pointer just left of the picture is in column -1, not 0.
+    cell_x = static_cast<int>(std::floor(new_mouse_xy.getX()));
+    cell_y = static_cast<int>(std::floor(new_mouse_xy.getY()));
+}
+
+int EventMouse::getCellX() const { return cell_x; }
+
+int EventMouse::getCellY() const { return cell_y; }
+
+void EventMouse::setMouseCell(int new_cell_x, int new_cell_y) {
+    cell_x = new_cell_x;
+    cell_y = new_cell_y;
+}
+
+int EventMouse::getWheel() const { return wheel; }
+
+void EventMouse::setWheel(int new_wheel) { wheel = new_wheel; }
+
+int EventMouse::getModifiers() const { return modifiers; }
+
+void EventMouse::setModifiers(int new_modifiers) { modifiers = new_modifiers; }
+
+bool EventMouse::isShift() const { return (modifiers & SHIFT_MODIFIER) != 0; }
+
+bool EventMouse::isCtrl() const { return (modifiers & CTRL_MODIFIER) != 0; }
+
+bool EventMouse::isAlt() const { return (modifiers & ALT_MODIFIER) != 0; }
 
 }  // namespace zk

@@ -3,12 +3,20 @@
 #include "Config.h"
 #include "DisplayManager.h"
 #include "EventMouse.h"
+#include "EventResize.h"
+#include "EventText.h"
 #include "GameManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
+#include "TerminalDisplay.h"
 #include "TerminalInput.h"
 
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window.hpp>
+
+#include <algorithm>  // std::max, std::min
+#include <locale>
 
 #include <unistd.h>  // STDIN_FILENO
 
@@ -94,6 +102,27 @@ const HeldKey HELD_KEYS[] = {
     {Keyboard::NUM9, sf::Keyboard::Num9},
     {Keyboard::NUM0, sf::Keyboard::Num0},
     {Keyboard::BACKSPACE, sf::Keyboard::BackSpace},
+    {Keyboard::LEFTALT, sf::Keyboard::LAlt},
+    {Keyboard::RIGHTALT, sf::Keyboard::RAlt},
+    {Keyboard::LEFTBRACKET, sf::Keyboard::LBracket},
+    {Keyboard::RIGHTBRACKET, sf::Keyboard::RBracket},
+    {Keyboard::PAGEUP, sf::Keyboard::PageUp},
+    {Keyboard::PAGEDOWN, sf::Keyboard::PageDown},
+    {Keyboard::END, sf::Keyboard::End},
+    {Keyboard::HOME, sf::Keyboard::Home},
+    {Keyboard::INSERT, sf::Keyboard::Insert},
+    {Keyboard::DELETE, sf::Keyboard::Delete},
+    {Keyboard::DIVIDE, sf::Keyboard::Divide},
+    {Keyboard::NUMPAD0, sf::Keyboard::Numpad0},
+    {Keyboard::NUMPAD1, sf::Keyboard::Numpad1},
+    {Keyboard::NUMPAD2, sf::Keyboard::Numpad2},
+    {Keyboard::NUMPAD3, sf::Keyboard::Numpad3},
+    {Keyboard::NUMPAD4, sf::Keyboard::Numpad4},
+    {Keyboard::NUMPAD5, sf::Keyboard::Numpad5},
+    {Keyboard::NUMPAD6, sf::Keyboard::Numpad6},
+    {Keyboard::NUMPAD7, sf::Keyboard::Numpad7},
+    {Keyboard::NUMPAD8, sf::Keyboard::Numpad8},
+    {Keyboard::NUMPAD9, sf::Keyboard::Numpad9},
 };
 
 // The engine key of an SFML key code; codes the engine does not name become code + 97.
@@ -117,13 +146,25 @@ Mouse::Button buttonOf(sf::Mouse::Button button) {
     }
 }
 
-Vector cellsOf(int pixel_x, int pixel_y) {
-    return pixelsToSpaces(Vector(static_cast<float>(pixel_x), static_cast<float>(pixel_y)));
+// Cells of a window pixel, through the window's view: a resized window shows the picture scaled or
+// letterboxed, and the pointer must land on the cell drawn under it.
+Vector cellsOf(const sf::RenderWindow &window, int pixel_x, int pixel_y) {
+    sf::Vector2f drawn = window.mapPixelToCoords(sf::Vector2i(pixel_x, pixel_y));
+    return pixelsToSpaces(Vector(drawn.x, drawn.y));
+}
+
+// Where the terminal shows the picture's cell (0, 0), so that mouse reports become picture cells.
+void terminalOrigin(int &left, int &top) {
+    const TerminalDisplay *p_display = DisplayManager::getInstance().getTerminalDisplay();
+    left = p_display ? p_display->getLeft() : 0;
+    top = p_display ? p_display->getTop() : 0;
 }
 
 }  // namespace
 
-InputManager::InputManager() : p_terminal(nullptr) { setType("InputManager"); }
+InputManager::InputManager() : p_terminal(nullptr), keys_down{}, full_screen(false) {
+    setType("InputManager");
+}
 
 InputManager &InputManager::getInstance() {
     static InputManager input_manager;
@@ -151,19 +192,22 @@ int InputManager::startUp() {
     if (Config::getInstance().usesTerminal()) {
         delete p_terminal;
         p_terminal = new TerminalInput(STDIN_FILENO, Config::getInstance().getKeyReleaseTime());
+        p_terminal->setCellPixels(
+            static_cast<float>(display.getHorizontalPixels()) / std::max(1, display.getHorizontal()),
+            static_cast<float>(display.getVerticalPixels()) / std::max(1, display.getVertical()));
         Manager::startUp();
         log.writeLog(1, "InputManager::startUp(): reading keys and mouse from the terminal.");
         log.writeLog(5, "InputManager::startUp(): successfully started.");
         return 0;
     }
     if (sf::RenderWindow *p_window = display.getWindow()) {
-        // One KeyPressed per press: held keys are reported by polling instead.
-        p_window->setKeyRepeatEnabled(false);
-        log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+        // A held key sends repeated presses, which come marked as repeats.
+        p_window->setKeyRepeatEnabled(true);
+        log.writeLog(2, "InputManager::startUp(): Keyboard repeat enabled.");
     } else {
         log.writeLog(
             "InputManager::startUp(): Warning - DisplayManager unexpectedly returned null window! Cannot "
-            "disable keyboard repeat.");
+            "enable keyboard repeat.");
     }
     Manager::startUp();
     log.writeLog(5, "InputManager::startUp(): successfully started.");
@@ -174,16 +218,15 @@ void InputManager::shutDown() {
     LogManager &log = LogManager::getInstance();
     delete p_terminal;
     p_terminal = nullptr;
-    if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
-        p_window->setKeyRepeatEnabled(true);
-        log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
-    }
+    for (bool &down : keys_down) down = false;
+    full_screen = false;
     Manager::shutDown();
     log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
 
 bool InputManager::isValid(std::string event_type) const {
-    return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+    return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
+           event_type == RESIZE_EVENT;
 }
 
 EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
@@ -192,10 +235,17 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
                                        static_cast<int>(key_event.code));
     EventKeyboard keyboard;
     keyboard.setKey(static_cast<Keyboard::Key>(key));
+    keyboard.setModifiers((key_event.shift ? SHIFT_MODIFIER : 0) | (key_event.control ? CTRL_MODIFIER : 0) |
+                          (key_event.alt ? ALT_MODIFIER : 0));
     return keyboard;
 }
 
 void InputManager::deliver(const Event *p_event) const {
+    if (auto p_resize = dynamic_cast<const EventResize *>(p_event)) {
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): resized to %dx%d cells (%dx%d pixels).", p_resize->getColumns(),
+            p_resize->getRows(), p_resize->getWidth(), p_resize->getHeight());
+    }
     Recorder::getInstance().recordInput(p_event);
     onEvent(p_event);
 }
@@ -244,29 +294,23 @@ void InputManager::getInput() const {
                 // What is still queued waits for a later step; no state reports this step.
                 return;
             case sf::Event::KeyPressed:
-            case sf::Event::KeyReleased: {
-                EventKeyboard keyboard = toEventKeyboard(event.key);
-                keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
-                deliver(&keyboard);
+            case sf::Event::KeyReleased: sendKey(event, *p_window); break;
+            case sf::Event::TextEntered: {
+                char32_t code = event.text.unicode;
+                // Without an input method the window library hands over a Latin-1 byte as a signed
+                // char, so é comes as 0xFFFFFFE9: its low byte is the character.
+                if (code > 0x10ffff) code &= 0xff;
+                EventText text(code);
+                // Enter, Backspace, Tab and Escape come as keys; text is what they type around.
+                if (text.getCode() < 0x20 || (text.getCode() >= 0x7f && text.getCode() < 0xa0)) break;
+                deliver(&text);
                 break;
             }
-            case sf::Event::MouseMoved: {
-                EventMouse mouse;
-                mouse.setMouseAction(MOVED);
-                mouse.setMousePosition(cellsOf(event.mouseMove.x, event.mouseMove.y));
-                deliver(&mouse);
-                break;
-            }
-            case sf::Event::MouseButtonPressed: {
-                EventMouse mouse;
-                mouse.setMouseAction(CLICKED);
-                // The button comes from the event, not from the live state: a tap shorter than one
-                // step is already up again when the queue is read.
-                mouse.setMouseButton(buttonOf(event.mouseButton.button));
-                mouse.setMousePosition(cellsOf(event.mouseButton.x, event.mouseButton.y));
-                deliver(&mouse);
-                break;
-            }
+            case sf::Event::MouseMoved:
+            case sf::Event::MouseButtonPressed:
+            case sf::Event::MouseButtonReleased:
+            case sf::Event::MouseWheelScrolled: sendMouse(event, *p_window); break;
+            case sf::Event::Resized: sendResize(event, *p_window); break;
             default: break;
         }
     }
@@ -284,13 +328,16 @@ bool InputManager::getPointer(Vector &view_pos) const {
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<int>(size.x) ||
         pixel.y >= static_cast<int>(size.y))
         return false;
-    view_pos = cellsOf(pixel.x, pixel.y);
+    view_pos = cellsOf(*p_window, pixel.x, pixel.y);
     return true;
 }
 
 TerminalInput *InputManager::getTerminal() const { return p_terminal; }
 
 void InputManager::getTerminalInput() const {
+    int left = 0, top = 0;
+    terminalOrigin(left, top);
+    p_terminal->setOrigin(left, top);
     bool gone = p_terminal->poll([this](const Event *p_event) { deliver(p_event); }) < 0;
     // Nobody is left to play or to quit: end the game as the window's close button does.
     if (gone && !GameManager::getInstance().getGameOver()) {
@@ -300,11 +347,127 @@ void InputManager::getTerminalInput() const {
     }
 }
 
-void InputManager::sendHeldButtons(const sf::Window &window) const {
+void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) const {
+    bool pressed = event.type == sf::Event::KeyPressed;
+    // Alt+Enter belongs to the window, not to the game.
+    if (pressed && event.key.code == sf::Keyboard::Enter && event.key.alt) {
+        // Its auto-repeat toggles nothing.
+        if (!keys_down[sf::Keyboard::Enter]) toggleFullScreen(window);
+        keys_down[sf::Keyboard::Enter] = true;
+        return;
+    }
+    EventKeyboard keyboard = toEventKeyboard(event.key);
+    keyboard.setKeyboardAction(pressed ? KEY_PRESSED : KEY_RELEASED);
+    int code = event.key.code;
+    if (code >= 0 && code < sf::Keyboard::KeyCount) {
+        // The window's auto-repeat sends presses without releases between them.
+        keyboard.setRepeat(pressed && keys_down[code]);
+        keys_down[code] = pressed;
+    }
+    deliver(&keyboard);
+}
+
+int InputManager::modifiersDown() const {
+    int modifiers = 0;
+    if (keys_down[sf::Keyboard::LShift] || keys_down[sf::Keyboard::RShift]) modifiers |= SHIFT_MODIFIER;
+    if (keys_down[sf::Keyboard::LControl] || keys_down[sf::Keyboard::RControl]) modifiers |= CTRL_MODIFIER;
+    if (keys_down[sf::Keyboard::LAlt] || keys_down[sf::Keyboard::RAlt]) modifiers |= ALT_MODIFIER;
+    return modifiers;
+}
+
+void InputManager::sendMouse(const sf::Event &event, const sf::RenderWindow &window) const {
+    EventMouse mouse;
+    // From the key events read so far, not the keyboard's state now: a Ctrl held for the click may
+    // be up again by the time the queue is read.
+    mouse.setModifiers(modifiersDown());
+    switch (event.type) {
+        case sf::Event::MouseMoved:
+            mouse.setMouseAction(MOVED);
+            mouse.setMousePosition(cellsOf(window, event.mouseMove.x, event.mouseMove.y));
+            break;
+        case sf::Event::MouseWheelScrolled:
+            // Sideways wheels mean nothing here.
+            if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel || event.mouseWheelScroll.delta == 0)
+                return;
+            mouse.setMouseAction(WHEEL);
+            mouse.setWheel(event.mouseWheelScroll.delta > 0 ? 1 : -1);
+            mouse.setMousePosition(cellsOf(window, event.mouseWheelScroll.x, event.mouseWheelScroll.y));
+            break;
+        default:
+            mouse.setMouseAction(event.type == sf::Event::MouseButtonPressed ? CLICKED : RELEASED);
+            // The button comes from the event, not from the live state: a tap shorter than one
+            // step is already up again when the queue is read.
+            mouse.setMouseButton(buttonOf(event.mouseButton.button));
+            mouse.setMousePosition(cellsOf(window, event.mouseButton.x, event.mouseButton.y));
+            break;
+    }
+    deliver(&mouse);
+}
+
+void InputManager::sendResize(const sf::Event &event, sf::RenderWindow &window) const {
+    if (event.size.width < 1 || event.size.height < 1) return;
+    fitView(window);
+    DisplayManager &display = DisplayManager::getInstance();
+    // Whole cells of the configured size: 12.8 pixels wide is a cell, 12 is not.
+    long columns = static_cast<long>(event.size.width) * display.getHorizontal() /
+                   std::max(1, display.getHorizontalPixels());
+    long rows = static_cast<long>(event.size.height) * display.getVertical() /
+                std::max(1, display.getVerticalPixels());
+    EventResize resize(static_cast<int>(event.size.width), static_cast<int>(event.size.height),
+                       static_cast<int>(columns), static_cast<int>(rows));
+    deliver(&resize);
+}
+
+void InputManager::fitView(sf::RenderWindow &window) const {
+    DisplayManager &display = DisplayManager::getInstance();
+    float width = static_cast<float>(window.getSize().x), height = static_cast<float>(window.getSize().y);
+    float picture_width = static_cast<float>(std::max(1, display.getHorizontalPixels()));
+    float picture_height = static_cast<float>(std::max(1, display.getVerticalPixels()));
+    if (width < 1 || height < 1) return;
+    // The picture keeps its size in pixels and its cells their proportions: it is scaled as far as
+    // the window allows and centred, the rest showing the window's colour.
+    sf::View view(sf::FloatRect(0, 0, picture_width, picture_height));
+    if (!Config::getInstance().getWindowStretch()) {
+        float scale = std::min(width / picture_width, height / picture_height);
+        float shown_width = picture_width * scale / width, shown_height = picture_height * scale / height;
+        view.setViewport(
+            sf::FloatRect((1 - shown_width) / 2, (1 - shown_height) / 2, shown_width, shown_height));
+    }
+    window.setView(view);
+}
+
+void InputManager::toggleFullScreen(sf::RenderWindow &window) const {
+    LogManager &log = LogManager::getInstance();
+    Config &config = Config::getInstance();
+    DisplayManager &display = DisplayManager::getInstance();
+    full_screen = !full_screen;
+    // Made anew in place: the display keeps its pointer, its font and its textures.
+    if (full_screen) {
+        window.create(sf::VideoMode::getDesktopMode(), sf::String(config.getWindowTitle(), std::locale()),
+                      sf::Style::Fullscreen);
+    } else {
+        window.create(sf::VideoMode(static_cast<unsigned>(display.getHorizontalPixels()),
+                                    static_cast<unsigned>(display.getVerticalPixels()), 32),
+                      sf::String(config.getWindowTitle(), std::locale()),
+                      static_cast<sf::Uint32>(config.getWindowStyle()));
+    }
+    window.setMouseCursorVisible(config.getShowMouse());
+    window.setKeyRepeatEnabled(true);
+    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
+    window.setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
+    fitView(window);
+    // The keys held now were pressed in the old window; the new one sends no releases for them.
+    for (bool &down : keys_down) down = false;
+    log.writeLog(1, "InputManager::getInput(): %s full screen.", full_screen ? "Entering" : "Leaving");
+}
+
+void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
     sf::Vector2i pixel = sf::Mouse::getPosition(window);
     EventMouse mouse;
     mouse.setMouseAction(PRESSED);
-    mouse.setMousePosition(cellsOf(pixel.x, pixel.y));
+    mouse.setModifiers(modifiersDown());
+    mouse.setMousePosition(cellsOf(window, pixel.x, pixel.y));
     const struct {
         Mouse::Button button;
         sf::Mouse::Button sfml;
@@ -318,11 +481,13 @@ void InputManager::sendHeldButtons(const sf::Window &window) const {
 }
 
 void InputManager::sendHeldKeys() const {
+    int modifiers = modifiersDown();
     for (const HeldKey &held : HELD_KEYS) {
         if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
         EventKeyboard keyboard;
         keyboard.setKey(held.key);
         keyboard.setKeyboardAction(KEY_DOWN);
+        keyboard.setModifiers(modifiers);
         deliver(&keyboard);
     }
 }

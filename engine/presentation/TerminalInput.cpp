@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cerrno>
-#include <poll.h>    // poll
-#include <unistd.h>  // read
+#include <poll.h>       // poll
+#include <sys/ioctl.h>  // TIOCGWINSZ
+#include <unistd.h>     // read
 
 namespace zk {
 
@@ -33,7 +34,15 @@ TerminalInput::TerminalInput(int new_fd, int new_release_ms)
     : fd(new_fd),
       release_ms(new_release_ms < 1 ? 1 : new_release_ms),
       held_key(Keyboard::UNDEFINED_KEY),
+      held_modifiers(0),
+      held_repeated(false),
       held_seen_ms(0),
+      origin_left(0),
+      origin_top(0),
+      cell_width(1),
+      cell_height(1),
+      last_cols(-1),
+      last_rows(-1),
       buttons_held{false, false, false},
       mouse_seen(false) {}
 
@@ -60,6 +69,9 @@ int TerminalInput::poll(const Sink &send) {
     int64_t now = nowMs();
     std::string bytes;
     int result = readAvailable(bytes);
+    winsize size = {};
+    if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+        takeSize(size.ws_col, size.ws_row);
     if (!bytes.empty()) {
         feed(bytes, now);
     } else if (parser.hasPending()) {
@@ -81,62 +93,109 @@ void TerminalInput::flushPending(int64_t now_ms) {
 
 void TerminalInput::take(const std::vector<TerminalInputItem> &items, int64_t now_ms) {
     for (const TerminalInputItem &item : items) {
-        Vector cell(static_cast<float>(item.x), static_cast<float>(item.y));
-        switch (item.kind) {
-            case TerminalInputItem::KEY:
-                // The same key again before its release time is the terminal's auto-repeat.
-                if (item.key != held_key) {
-                    if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED);
-                    queueKey(item.key, KEY_PRESSED);
-                    held_key = item.key;
-                }
-                held_seen_ms = now_ms;
-                break;
-            case TerminalInputItem::MOUSE_PRESS:
-                buttons_held[item.button] = true;
-                mouse_position = cell;
-                mouse_seen = true;
-                queueMouse(CLICKED, item.button, cell);
-                break;
-            case TerminalInputItem::MOUSE_RELEASE:
-                // The older report form does not say which button went up.
-                if (item.button == Mouse::UNDEFINED_MOUSE_BUTTON) {
-                    for (bool &held : buttons_held) held = false;
-                } else {
-                    buttons_held[item.button] = false;
-                }
-                mouse_position = cell;
-                mouse_seen = true;
-                break;
-            case TerminalInputItem::MOUSE_MOVE:
-                mouse_position = cell;
-                mouse_seen = true;
-                queueMouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, cell);
-                break;
+        if (item.kind == TerminalInputItem::KEY) {
+            takeKey(item, now_ms);
+        } else if (item.kind == TerminalInputItem::TEXT) {
+            Pending pending;
+            pending.kind = Pending::TEXT;
+            pending.text.setCode(item.code);
+            queue.push_back(pending);
+        } else {
+            takeMouse(item);
         }
     }
 }
 
-void TerminalInput::expire(int64_t now_ms) {
-    if (held_key == Keyboard::UNDEFINED_KEY || now_ms - held_seen_ms < release_ms) return;
-    queueKey(held_key, KEY_RELEASED);
-    held_key = Keyboard::UNDEFINED_KEY;
+void TerminalInput::takeKey(const TerminalInputItem &item, int64_t now_ms) {
+    // The same key again before its release time is the terminal's auto-repeat.
+    bool repeat = item.key == held_key && item.modifiers == held_modifiers;
+    if (!repeat) {
+        if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+        held_key = item.key;
+        held_modifiers = item.modifiers;
+    }
+    held_repeated = repeat;
+    held_seen_ms = now_ms;
+    queueKey(item.key, KEY_PRESSED, repeat, item.modifiers);
 }
 
-void TerminalInput::queueKey(Keyboard::Key key, EventKeyboardAction action) {
+void TerminalInput::takeMouse(const TerminalInputItem &item) {
+    Vector cell(static_cast<float>(item.x - origin_left), static_cast<float>(item.y - origin_top));
+    mouse_position = cell;
+    mouse_seen = true;
+    switch (item.kind) {
+        case TerminalInputItem::MOUSE_PRESS:
+            buttons_held[item.button] = true;
+            queueMouse(CLICKED, item.button, cell, item.modifiers);
+            break;
+        case TerminalInputItem::MOUSE_RELEASE:
+            // The older report form does not say which button went up: all of them did.
+            for (Mouse::Button button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE}) {
+                if (item.button != Mouse::UNDEFINED_MOUSE_BUTTON && item.button != button) continue;
+                if (!buttons_held[button] && item.button == Mouse::UNDEFINED_MOUSE_BUTTON) continue;
+                buttons_held[button] = false;
+                queueMouse(RELEASED, button, cell, item.modifiers);
+            }
+            break;
+        case TerminalInputItem::MOUSE_MOVE:
+            queueMouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, cell, item.modifiers);
+            break;
+        case TerminalInputItem::MOUSE_WHEEL:
+            queueMouse(WHEEL, Mouse::UNDEFINED_MOUSE_BUTTON, cell, item.modifiers, item.wheel);
+            break;
+        default: break;
+    }
+}
+
+void TerminalInput::setOrigin(int new_left, int new_top) {
+    origin_left = new_left;
+    origin_top = new_top;
+}
+
+void TerminalInput::setCellPixels(float new_width, float new_height) {
+    cell_width = new_width < 1 ? 1 : new_width;
+    cell_height = new_height < 1 ? 1 : new_height;
+}
+
+void TerminalInput::takeSize(int cols, int rows) {
+    bool first = last_cols < 0;
+    bool changed = cols != last_cols || rows != last_rows;
+    last_cols = cols;
+    last_rows = rows;
+    if (first || !changed) return;
     Pending pending;
-    pending.is_mouse = false;
-    pending.keyboard.setKey(key);
-    pending.keyboard.setKeyboardAction(action);
+    pending.kind = Pending::RESIZE;
+    pending.resize =
+        EventResize(static_cast<int>(cols * cell_width), static_cast<int>(rows * cell_height), cols, rows);
     queue.push_back(pending);
 }
 
-void TerminalInput::queueMouse(EventMouseAction action, Mouse::Button button, Vector position) {
+void TerminalInput::expire(int64_t now_ms) {
+    if (held_key == Keyboard::UNDEFINED_KEY || now_ms - held_seen_ms < release_ms) return;
+    queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+    held_key = Keyboard::UNDEFINED_KEY;
+    held_repeated = false;
+}
+
+void TerminalInput::queueKey(Keyboard::Key key, EventKeyboardAction action, bool repeat, int modifiers) {
     Pending pending;
-    pending.is_mouse = true;
+    pending.kind = Pending::KEYBOARD;
+    pending.keyboard.setKey(key);
+    pending.keyboard.setKeyboardAction(action);
+    pending.keyboard.setRepeat(repeat);
+    pending.keyboard.setModifiers(modifiers);
+    queue.push_back(pending);
+}
+
+void TerminalInput::queueMouse(EventMouseAction action, Mouse::Button button, Vector position, int modifiers,
+                               int wheel) {
+    Pending pending;
+    pending.kind = Pending::MOUSE;
     pending.mouse.setMouseAction(action);
     pending.mouse.setMouseButton(button);
     pending.mouse.setMousePosition(position);
+    pending.mouse.setModifiers(modifiers);
+    pending.mouse.setWheel(wheel);
     queue.push_back(pending);
 }
 
@@ -146,10 +205,11 @@ void TerminalInput::deliver(int64_t now_ms, const Sink &send) {
     std::vector<Pending> ready;
     ready.swap(queue);
     for (const Pending &pending : ready) {
-        if (pending.is_mouse) {
-            send(&pending.mouse);
-        } else {
-            send(&pending.keyboard);
+        switch (pending.kind) {
+            case Pending::KEYBOARD: send(&pending.keyboard); break;
+            case Pending::MOUSE: send(&pending.mouse); break;
+            case Pending::TEXT: send(&pending.text); break;
+            case Pending::RESIZE: send(&pending.resize); break;
         }
     }
 
@@ -161,10 +221,11 @@ void TerminalInput::deliver(int64_t now_ms, const Sink &send) {
         held_button.setMouseButton(button);
         send(&held_button);
     }
-    if (reportedHeld(held_key)) {
+    if (held_repeated && reportedHeld(held_key)) {
         EventKeyboard held;
         held.setKey(held_key);
         held.setKeyboardAction(KEY_DOWN);
+        held.setModifiers(held_modifiers);
         send(&held);
     }
 }
@@ -200,6 +261,7 @@ int TerminalInput::waitForKey(const std::function<bool()> &give_up, Keyboard::Ke
     // Nothing pressed before or during the pause counts as still down afterwards.
     queue.clear();
     held_key = Keyboard::UNDEFINED_KEY;
+    held_repeated = false;
     for (bool &held : buttons_held) held = false;
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "EventResize.h"
+#include "EventText.h"
 #include "TerminalParser.h"
 
 #include <cstdint>
@@ -11,9 +13,12 @@
 
 namespace zk {
 
-// Keyboard and mouse of a terminal as engine events. Terminals report no key releases: a key
-// counts as held from its press until no repeat of it came for the release time, or another key
-// arrives. Mouse positions are cells, as the window gives them.
+// Keyboard, text, mouse and size of a terminal as engine events. Terminals report no key releases:
+// a key counts as down from its press until no repeat of it came for the release time, or another
+// key arrives, and is then released. The same key again within the release time is its auto-repeat:
+// a press marked as a repeat, and only from then on is the key reported held (KEY_DOWN), so that a
+// tap is one press and one release. Mouse positions are cells of the picture, as the window gives
+// them: the terminal's cells less the picture's origin.
 class TerminalInput {
   public:
     // Receives each event to deliver; the event lives only during the call.
@@ -23,9 +28,9 @@ class TerminalInput {
     // release_ms milliseconds without a repeat (values below 1 count as 1).
     TerminalInput(int fd, int release_ms);
 
-    // One step of input: reads what the terminal sent, then sends every key press and release and
-    // every mouse move and click in arrival order, then one PRESSED per held button and one
-    // KEY_DOWN for the held key. Returns -1 when the terminal is gone (end of input or a read
+    // One step of input: reads what the terminal sent and its size, then sends every key press and
+    // release, text, resize and mouse event in arrival order, then one PRESSED per held button and
+    // one KEY_DOWN for the held key. Returns -1 when the terminal is gone (end of input or a read
     // error), else 0.
     int poll(const Sink &send);
     // Takes bytes as if read at now_ms (milliseconds on any steady clock). Returns nothing;
@@ -45,32 +50,56 @@ class TerminalInput {
     int waitForKey(const std::function<bool()> &give_up,
                    Keyboard::Key held_repeat = Keyboard::UNDEFINED_KEY);
 
-    // The key held now, or UNDEFINED_KEY.
+    // The terminal column and row where the picture's cell (0, 0) is shown; mouse cells are counted
+    // from there.
+    void setOrigin(int new_left, int new_top);
+    // The size of one cell in pixels, for the pixel size of resize events (values below 1 count as 1).
+    void setCellPixels(float new_width, float new_height);
+    // Takes a terminal size in cells as if read now; a change from the last one sends a resize event.
+    // The first size taken is the starting size and sends nothing.
+    void takeSize(int cols, int rows);
+
+    // The key down now, or UNDEFINED_KEY.
     Keyboard::Key getHeldKey() const;
     // Where the mouse was last reported, in cells. False until the terminal reported it once.
     bool getPointer(Vector &position) const;
 
   private:
-    // An event waiting for delivery: a keyboard event, or a mouse event when is_mouse.
+    // An event waiting for delivery, of the kind named.
     struct Pending {
-        bool is_mouse;
+        enum Kind { KEYBOARD, MOUSE, TEXT, RESIZE };
+        Kind kind = KEYBOARD;
         EventKeyboard keyboard;
         EventMouse mouse;
+        EventText text;
+        EventResize resize;
     };
 
     // Reads every byte waiting on fd. Returns -1 when the terminal is gone.
     int readAvailable(std::string &bytes) const;
     void take(const std::vector<TerminalInputItem> &items, int64_t now_ms);
     void expire(int64_t now_ms);
-    void queueKey(Keyboard::Key key, EventKeyboardAction action);
-    void queueMouse(EventMouseAction action, Mouse::Button button, Vector position);
+    void takeKey(const TerminalInputItem &item, int64_t now_ms);
+    void takeMouse(const TerminalInputItem &item);
+    void queueKey(Keyboard::Key key, EventKeyboardAction action, bool repeat = false, int modifiers = 0);
+    void queueMouse(EventMouseAction action, Mouse::Button button, Vector position, int modifiers = 0,
+                    int wheel = 0);
 
     int fd;
     int release_ms;
     TerminalParser parser;
     std::vector<Pending> queue;
     Keyboard::Key held_key;
+    int held_modifiers;
+    // Whether a repeat proved that held_key is held, not just tapped.
+    bool held_repeated;
     int64_t held_seen_ms;
+    int origin_left;
+    int origin_top;
+    float cell_width;
+    float cell_height;
+    int last_cols;
+    int last_rows;
     bool buttons_held[3];
     Vector mouse_position;
     bool mouse_seen;

@@ -1,6 +1,6 @@
 #include "TerminalParser.h"
 
-#include <SFML/Window/Keyboard.hpp>
+#include "Utf8.h"
 
 #include <algorithm>  // std::min
 
@@ -13,13 +13,19 @@ const char ESC = '\x1b';
 const size_t MAX_SEQUENCE = 32;
 // Larger mouse coordinates are no real terminal's.
 const long MAX_COORDINATE = 100000;
+// What a terminal sends around pasted text when bracketed paste is on.
+const char PASTE_END[] = "\x1b[201~";
+const size_t PASTE_END_SIZE = sizeof PASTE_END - 1;
 
-// Keys the engine does not name are reported as their SFML code + 97, as the window reports them.
-Keyboard::Key unnamedKey(sf::Keyboard::Key code) { return static_cast<Keyboard::Key>(code + 97); }
-
-Keyboard::Key plainKey(unsigned char c) {
+// The key of a plain byte and the modifiers it implies: capitals are shifted letters, bytes 1 to 26
+// other than Backspace, Tab and Enter are Ctrl with a letter.
+Keyboard::Key plainKey(unsigned char c, int &modifiers) {
+    modifiers = 0;
     if (c >= 'a' && c <= 'z') return static_cast<Keyboard::Key>(Keyboard::A + (c - 'a'));
-    if (c >= 'A' && c <= 'Z') return static_cast<Keyboard::Key>(Keyboard::A + (c - 'A'));
+    if (c >= 'A' && c <= 'Z') {
+        modifiers = SHIFT_MODIFIER;
+        return static_cast<Keyboard::Key>(Keyboard::A + (c - 'A'));
+    }
     if (c >= '1' && c <= '9') return static_cast<Keyboard::Key>(Keyboard::NUM1 + (c - '1'));
     switch (c) {
         case '0': return Keyboard::NUM0;
@@ -42,8 +48,15 @@ Keyboard::Key plainKey(unsigned char c) {
         case '\'':
         case '"': return Keyboard::QUOTE;
         case ';': return Keyboard::SEMICOLON;
-        default: return Keyboard::UNDEFINED_KEY;
+        case '[': return Keyboard::LEFTBRACKET;
+        case ']': return Keyboard::RIGHTBRACKET;
+        default: break;
     }
+    if (c >= 1 && c <= 26) {
+        modifiers = CTRL_MODIFIER;
+        return static_cast<Keyboard::Key>(Keyboard::A + (c - 1));
+    }
+    return Keyboard::UNDEFINED_KEY;
 }
 
 // The key of a CSI or SS3 sequence ending in a letter (xterm's cursor keys, Home, End, F1-F4).
@@ -53,8 +66,8 @@ Keyboard::Key letterKey(char final) {
         case 'B': return Keyboard::DOWNARROW;
         case 'C': return Keyboard::RIGHTARROW;
         case 'D': return Keyboard::LEFTARROW;
-        case 'H': return unnamedKey(sf::Keyboard::Home);
-        case 'F': return unnamedKey(sf::Keyboard::End);
+        case 'H': return Keyboard::HOME;
+        case 'F': return Keyboard::END;
         case 'P': return Keyboard::F1;
         case 'Q': return Keyboard::F2;
         case 'R': return Keyboard::F3;
@@ -63,17 +76,31 @@ Keyboard::Key letterKey(char final) {
     }
 }
 
+// The key of an SS3 sequence: the keypad in application mode, then the letter keys.
+Keyboard::Key ss3Key(char final) {
+    if (final >= 'p' && final <= 'y') return static_cast<Keyboard::Key>(Keyboard::NUMPAD0 + (final - 'p'));
+    switch (final) {
+        case 'o': return Keyboard::DIVIDE;
+        case 'j': return Keyboard::MULTIPLY;
+        case 'k': return Keyboard::PLUS;
+        case 'm': return Keyboard::MINUS;
+        case 'n': return Keyboard::PERIOD;
+        case 'M': return Keyboard::RETURN;
+        default: return letterKey(final);
+    }
+}
+
 // The key of a VT sequence "ESC [ number ~".
 Keyboard::Key tildeKey(long number) {
     switch (number) {
         case 1:
-        case 7: return unnamedKey(sf::Keyboard::Home);
-        case 2: return unnamedKey(sf::Keyboard::Insert);
-        case 3: return unnamedKey(sf::Keyboard::Delete);
+        case 7: return Keyboard::HOME;
+        case 2: return Keyboard::INSERT;
+        case 3: return Keyboard::DELETE;
         case 4:
-        case 8: return unnamedKey(sf::Keyboard::End);
-        case 5: return unnamedKey(sf::Keyboard::PageUp);
-        case 6: return unnamedKey(sf::Keyboard::PageDown);
+        case 8: return Keyboard::END;
+        case 5: return Keyboard::PAGEUP;
+        case 6: return Keyboard::PAGEDOWN;
         case 11: return Keyboard::F1;
         case 12: return Keyboard::F2;
         case 13: return Keyboard::F3;
@@ -88,6 +115,17 @@ Keyboard::Key tildeKey(long number) {
         case 24: return Keyboard::F12;
         default: return Keyboard::UNDEFINED_KEY;
     }
+}
+
+// The engine's modifier mask of xterm's modifier parameter (1 + Shift 1, Alt 2, Ctrl 4).
+int modifiersOfParameter(long parameter) {
+    if (parameter < 2) return 0;
+    long bits = parameter - 1;
+    int modifiers = 0;
+    if (bits & 1) modifiers |= SHIFT_MODIFIER;
+    if (bits & 2) modifiers |= ALT_MODIFIER;
+    if (bits & 4) modifiers |= CTRL_MODIFIER;
+    return modifiers;
 }
 
 // Splits "12;3;45" into numbers; false for anything else (empty fields included).
@@ -113,21 +151,41 @@ bool parseNumbers(const std::string &text, std::vector<long> &numbers) {
     return true;
 }
 
-void pushKey(std::vector<TerminalInputItem> &out, Keyboard::Key key) {
+void pushKey(std::vector<TerminalInputItem> &out, Keyboard::Key key, int modifiers = 0) {
     if (key == Keyboard::UNDEFINED_KEY) return;
     TerminalInputItem item;
     item.kind = TerminalInputItem::KEY;
     item.key = key;
+    item.modifiers = modifiers;
+    out.push_back(item);
+}
+
+// Control characters are keys, never text.
+void pushText(std::vector<TerminalInputItem> &out, char32_t code) {
+    if (code < 0x20 || (code >= 0x7f && code < 0xa0)) return;
+    TerminalInputItem item;
+    item.kind = TerminalInputItem::TEXT;
+    item.code = code;
     out.push_back(item);
 }
 
 // The mouse item of a button code: motion, a press of the button, or (final m) a release.
 void pushMouseItem(std::vector<TerminalInputItem> &out, long code, long x, long y, bool release) {
-    // Wheel reports carry 64; the engine has no wheel.
-    if (code & 64) return;
     TerminalInputItem item;
     item.x = static_cast<int>(x);
     item.y = static_cast<int>(y);
+    if (code & 4) item.modifiers |= SHIFT_MODIFIER;
+    if (code & 8) item.modifiers |= ALT_MODIFIER;
+    if (code & 16) item.modifiers |= CTRL_MODIFIER;
+    if (code & 64) {
+        // Wheel reports: 64 up, 65 down; the sideways ones (66, 67) and the wheel's releases in the
+        // older form mean nothing here.
+        if ((code & 3) > 1 || release) return;
+        item.kind = TerminalInputItem::MOUSE_WHEEL;
+        item.wheel = (code & 1) ? -1 : 1;
+        out.push_back(item);
+        return;
+    }
     static const Mouse::Button BUTTONS[] = {Mouse::LEFT, Mouse::MIDDLE, Mouse::RIGHT,
                                             Mouse::UNDEFINED_MOUSE_BUTTON};
     item.button = BUTTONS[code & 3];
@@ -158,7 +216,7 @@ void pushMouse(std::vector<TerminalInputItem> &out, const std::string &params, c
     if (!parseNumbers(params, numbers) || numbers.size() != 3) return;
     if (numbers[1] < 1 || numbers[2] < 1) return;
     // SGR releases name their button; a code of 3 names none and means nothing here.
-    if ((numbers[0] & 3) == 3 && (numbers[0] & 32) == 0) return;
+    if ((numbers[0] & 3) == 3 && (numbers[0] & (32 | 64)) == 0) return;
     pushMouseItem(out, numbers[0], numbers[1] - 1, numbers[2] - 1, final == 'm');
 }
 
@@ -171,7 +229,11 @@ std::vector<TerminalInputItem> TerminalParser::feed(const std::string &bytes) {
     // large paste again for every key in it.
     size_t start = 0;
     size_t used = 0;
-    while (start < pending.size() && (used = parseOne(out, start)) > 0) start += used;
+    while (start < pending.size()) {
+        used = in_paste ? parsePaste(out, start) : parseOne(out, start);
+        if (used == 0) break;
+        start += used;
+    }
     pending.erase(0, start);
     return out;
 }
@@ -179,6 +241,12 @@ std::vector<TerminalInputItem> TerminalParser::feed(const std::string &bytes) {
 std::vector<TerminalInputItem> TerminalParser::flush() {
     std::vector<TerminalInputItem> out;
     if (pending.empty()) return out;
+    if (in_paste) {
+        // A paste whose end never came: what arrived is still the player's text.
+        for (char32_t code : decodeUtf8(pending)) pushText(out, code);
+        pending.clear();
+        return out;
+    }
     // Whatever followed the escape is read as typed keys: an Escape press quickly followed by '['
     // is more likely than a terminal cutting its own sequence.
     pushKey(out, Keyboard::ESCAPE);
@@ -195,15 +263,78 @@ std::vector<TerminalInputItem> TerminalParser::flush() {
 
 bool TerminalParser::hasPending() const { return !pending.empty(); }
 
-size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out, size_t start) const {
+size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out, size_t start) {
     unsigned char c = static_cast<unsigned char>(pending[start]);
     if (c == ESC) return parseEscape(out, start);
-    // Bytes of non-ASCII characters name no key.
-    if (c < 0x80) pushKey(out, plainKey(c));
+    // Non-ASCII characters are text only: no key of the engine types them.
+    if (c >= 0x80) return parseUtf8(out, start);
+    int modifiers = 0;
+    Keyboard::Key key = plainKey(c, modifiers);
+    pushKey(out, key, modifiers);
+    pushText(out, c);
     return 1;
 }
 
-size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out, size_t start) const {
+size_t TerminalParser::parseUtf8(std::vector<TerminalInputItem> &out, size_t start) const {
+    unsigned char c = static_cast<unsigned char>(pending[start]);
+    size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    // A character cut at the end of a read waits for the rest of it.
+    if (pending.size() - start < length) {
+        for (size_t i = start + 1; i < pending.size(); i++) {
+            if ((static_cast<unsigned char>(pending[i]) & 0xc0) != 0x80) {
+                length = 1;
+                break;
+            }
+        }
+        if (length > 1) return 0;
+    }
+    size_t pos = start;
+    bool valid = true;
+    char32_t code = nextUtf8(pending, pos, &valid);
+    // A stray byte is dropped rather than shown as a replacement character the player never typed.
+    if (valid) pushText(out, code);
+    return pos - start;
+}
+
+size_t TerminalParser::parsePaste(std::vector<TerminalInputItem> &out, size_t start) {
+    size_t end = pending.find(PASTE_END, start);
+    size_t stop = end;
+    if (end == std::string::npos) {
+        // Keep back what could be the start of the end marker, or a character cut at the end.
+        stop = pending.size();
+        size_t esc = pending.find(ESC, stop > start + PASTE_END_SIZE ? stop - PASTE_END_SIZE : start);
+        if (esc != std::string::npos) {
+            stop = esc;
+        } else {
+            size_t lead = stop;
+            while (lead > start && (static_cast<unsigned char>(pending[lead - 1]) & 0xc0) == 0x80) lead--;
+            if (lead > start) {
+                unsigned char c = static_cast<unsigned char>(pending[lead - 1]);
+                size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+                if (lead - 1 + length > stop) stop = lead - 1;
+            }
+        }
+        if (stop == start) return 0;
+    }
+    std::string text = pending.substr(start, stop - start);
+    for (char32_t code : decodeUtf8(text)) {
+        // A pasted line break is text too, so that a pasted line can be read as one.
+        if (code == U'\r') code = U'\n';
+        if (code == U'\n') {
+            TerminalInputItem item;
+            item.kind = TerminalInputItem::TEXT;
+            item.code = code;
+            out.push_back(item);
+            continue;
+        }
+        pushText(out, code);
+    }
+    if (end == std::string::npos) return stop - start;
+    in_paste = false;
+    return end + PASTE_END_SIZE - start;
+}
+
+size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out, size_t start) {
     size_t size = pending.size() - start;
     if (size < 2) return 0;
     char next = pending[start + 1];
@@ -211,15 +342,23 @@ size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out, size_t s
     if (next == 'O') {
         // The VT form of the cursor keys, Home, End and F1-F4.
         if (size < 3) return 0;
-        pushKey(out, letterKey(pending[start + 2]));
+        pushKey(out, ss3Key(pending[start + 2]));
         return 3;
+    }
+    unsigned char after = static_cast<unsigned char>(next);
+    if (after > 0x20 && after < 0x7f) {
+        // Alt with a key: the terminal sends an escape first. Alt-typed characters are commands, not text.
+        int modifiers = 0;
+        Keyboard::Key key = plainKey(after, modifiers);
+        pushKey(out, key, modifiers | ALT_MODIFIER);
+        return 2;
     }
     // An escape before anything else is the Escape key; what follows is read on its own.
     pushKey(out, Keyboard::ESCAPE);
     return 1;
 }
 
-size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out, size_t start) const {
+size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out, size_t start) {
     const char *p_seq = pending.data() + start;
     size_t size = pending.size() - start;
     if (size < 3) return 0;
@@ -257,13 +396,21 @@ size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out, size_t star
         if (final == 'M' || final == 'm') pushMouse(out, params, final);
     } else if (final == '~') {
         std::vector<long> numbers;
-        if (parseNumbers(params, numbers)) pushKey(out, tildeKey(numbers[0]));
+        if (parseNumbers(params, numbers)) {
+            if (numbers[0] == 200) {
+                in_paste = true;
+            } else {
+                pushKey(out, tildeKey(numbers[0]), numbers.size() > 1 ? modifiersOfParameter(numbers[1]) : 0);
+            }
+        }
     } else if (final == 'Z') {
-        // Shift-Tab.
-        pushKey(out, Keyboard::TAB);
+        pushKey(out, Keyboard::TAB, SHIFT_MODIFIER);
     } else {
-        // Modified forms such as "ESC [ 1 ; 5 A" name the same key.
-        pushKey(out, letterKey(final));
+        // Modified forms such as "ESC [ 1 ; 5 A" (Ctrl) name the same key with its modifiers.
+        std::vector<long> numbers;
+        int modifiers = 0;
+        if (parseNumbers(params, numbers) && numbers.size() > 1) modifiers = modifiersOfParameter(numbers[1]);
+        pushKey(out, letterKey(final), modifiers);
     }
     return i + 1;
 }

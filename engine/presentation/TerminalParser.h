@@ -8,20 +8,26 @@
 
 namespace zk {
 
-// One thing a terminal reported: a key, or a mouse press, release or move at a cell (0-based).
+// One thing a terminal reported: a key, a typed character, or a mouse press, release, move or wheel
+// turn at a cell (0-based, from the terminal's corner).
 struct TerminalInputItem {
-    enum Kind { KEY, MOUSE_PRESS, MOUSE_RELEASE, MOUSE_MOVE };
+    enum Kind { KEY, TEXT, MOUSE_PRESS, MOUSE_RELEASE, MOUSE_MOVE, MOUSE_WHEEL };
     Kind kind = KEY;
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;
     Mouse::Button button = Mouse::UNDEFINED_MOUSE_BUTTON;
     int x = 0;
     int y = 0;
+    int modifiers = 0;  // a mask of Modifier values
+    char32_t code = 0;  // TEXT: the character
+    int wheel = 0;      // MOUSE_WHEEL: 1 up, -1 down
 };
 
-// Turns the bytes a terminal sends into keys and mouse reports: plain characters, the xterm and VT
-// forms of cursor, editing and function keys, and xterm's mouse reports in SGR form and in the older
-// "ESC [ M" and three bytes form. A sequence cut at the end of the bytes given waits for the next
-// ones. The cost grows with the bytes given, however many come at once.
+// Turns the bytes a terminal sends into keys, text and mouse reports: plain characters (a key and,
+// when printable, its text; UTF-8 characters as text only), Ctrl and Alt with a key, the xterm and VT
+// forms of cursor, editing, keypad and function keys with their modifiers, bracketed paste (text
+// only), and xterm's mouse reports in SGR form and in the older "ESC [ M" and three bytes form. A
+// sequence cut at the end of the bytes given waits for the next ones. The cost grows with the bytes
+// given, however many come at once.
 class TerminalParser {
   public:
     // Parses bytes after whatever was left waiting. Returns what they complete, in order; bytes
@@ -36,11 +42,15 @@ class TerminalParser {
   private:
     // Parses one item of pending from start on. Returns the bytes it used, or 0 when the bytes end
     // inside a sequence.
-    size_t parseOne(std::vector<TerminalInputItem> &out, size_t start) const;
-    size_t parseEscape(std::vector<TerminalInputItem> &out, size_t start) const;
-    size_t parseCsi(std::vector<TerminalInputItem> &out, size_t start) const;
+    size_t parseOne(std::vector<TerminalInputItem> &out, size_t start);
+    size_t parseEscape(std::vector<TerminalInputItem> &out, size_t start);
+    size_t parseCsi(std::vector<TerminalInputItem> &out, size_t start);
+    size_t parseUtf8(std::vector<TerminalInputItem> &out, size_t start) const;
+    // Takes pasted bytes from start on as text up to the paste's end. Returns the bytes it used.
+    size_t parsePaste(std::vector<TerminalInputItem> &out, size_t start);
 
     std::string pending;
+    bool in_paste = false;
 };
 
 }  // namespace zk

@@ -4,14 +4,14 @@
 
 namespace zk {
 
-// The terminal's state while a game plays in it: raw input, the alternate screen, a hidden cursor,
-// no line wrap and mouse reports with motion. It is given back as it was on leave and on every other
-// way out but SIGKILL: a signal whose default ends the program (through a handler that only writes
-// the restore sequence and the saved modes, then lets the signal do what it would have done), exit,
-// a return from main, and a sanitizer's report. Ctrl-Z (SIGTSTP) gives the terminal back and stops;
-// SIGCONT takes it again and asks for a whole new picture. Meanwhile the standard error stream, when
-// it is the terminal, goes to a file given to enter, so that reports never land in the picture and
-// are kept. Only one session is active at a time.
+// The terminal's state while a game plays in it: raw input, the alternate screen, a hidden cursor, no line
+// wrap, mouse reports with motion and bracketed paste. It is given back as it was on leave and on every
+// other way out but SIGKILL: a signal whose default ends the program (through a handler that only writes
+// the restore sequence and the saved modes, then lets the signal do what it would have done), exit, a
+// return from main, and a sanitizer's report. Ctrl-Z (SIGTSTP) gives the terminal back and stops; SIGCONT
+// takes it again and asks for a whole new picture. Meanwhile the standard error stream, when it is the
+// terminal, goes to a file given to enter, so that reports never land in the picture and are kept. Only one
+// session is active at a time.
 class TerminalSession {
   public:
     TerminalSession();

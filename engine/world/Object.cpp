@@ -34,7 +34,9 @@ int next_id = 1;
 
 // The manager that delivers event_type: input, game loop, network, or the world for the rest.
 Manager &managerFor(const std::string &event_type) {
-    if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT) return InputManager::getInstance();
+    if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
+        event_type == RESIZE_EVENT)
+        return InputManager::getInstance();
     if (event_type == STEP_EVENT) return GameManager::getInstance();
     if (event_type == NETWORK_EVENT || event_type == KEYBOARD_NETWORK_EVENT ||
         event_type == MOUSE_NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT) {

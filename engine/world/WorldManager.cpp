@@ -85,7 +85,8 @@ void WorldManager::shutDown() {
 
 bool WorldManager::isValid(std::string event_type) const {
     LogManager &log = LogManager::getInstance();
-    if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == STEP_EVENT) {
+    if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
+        event_type == RESIZE_EVENT || event_type == STEP_EVENT) {
         log.writeLog("WorldManager::isValid(): WorldManager does not handle %s", event_type.c_str());
         return false;
     }

@@ -266,7 +266,8 @@ TEST_F(ConfigTest, LooksUpEveryKeyInOrderWithTheWholeText) {
                                            "quadtree_threshold",
                                            "sprite_file_limit",
                                            "display_backend",
-                                           "key_release_time"};
+                                           "key_release_time",
+                                           "window_stretch"};
     std::vector<std::string> calls;
     for (const std::string &line : zktest::logMessages("zelkor.log")) {
         if (line.rfind("match(\"", 0) == 0) calls.push_back(line);
@@ -398,6 +399,7 @@ TEST_F(ConfigTest, ReportListsEverySettingAtLevelOne) {
                                        "  Quadtree depth: 10",
                                        "  Display backend: window",
                                        "  Key release time: 150",
+                                       "  Window stretch: false",
                                        DASHES};
     std::vector<std::string> expected = report;
     report[8] = "  Window style: fullscreen";

@@ -205,6 +205,7 @@ TEST_F(GameManagerTest, StartAndStopOrderWithEveryLineAtLevelTen) {
                                            "  Quadtree depth: 10",
                                            "  Display backend: window",
                                            "  Key release time: 150",
+                                           "  Window stretch: false",
                                            DASHES,
                                            "GameManager::startUp(): frame time is 33"};
     ASSERT_GE(lines.size(), head.size());

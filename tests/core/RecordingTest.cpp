@@ -39,9 +39,9 @@ zk::Recording sample() {
     press.inputs = {key(zk::Keyboard::P, zk::KEY_PRESSED), key(zk::Keyboard::P, zk::KEY_DOWN)};
     zk::Recording::Step odd;
     odd.step = 9;
-    // A key without a name (Home: 64 + 97), a negative one, a pointer a third of a cell in and one
+    // A key without a name (Hyphen: 56 + 97), a negative one, a pointer a third of a cell in and one
     // off the window's left edge, and a value no enumerator names.
-    odd.inputs = {key(161, zk::KEY_RELEASED), key(-1, zk::KEY_DOWN),
+    odd.inputs = {key(153, zk::KEY_RELEASED), key(-1, zk::KEY_DOWN),
                   mouse(zk::MOVED, zk::Mouse::UNDEFINED_MOUSE_BUTTON, 100.0f / 3, 0.1f),
                   mouse(zk::CLICKED, zk::Mouse::LEFT, -2.5f, 23), mouse(7, 9, 0, 0)};
     odd.path_work = 17;
@@ -59,7 +59,7 @@ const std::string SAMPLE_TEXT =
     "zelkor-recording 1\n"
     "seed 1734302837\n"
     "3 key P pressed; key P down\n"
-    "9 key 161 released; key -1 down; mouse moved none 33.333332 0.1; mouse clicked left -2.5 23; "
+    "9 key 153 released; key -1 down; mouse moved none 33.333332 0.1; mouse clicked left -2.5 23; "
     "mouse 7 9 0 0; path 17\n"
     "12 path 2\n"
     "end 20\n";
@@ -77,6 +77,47 @@ TEST(Recording, WritesOneReadableLinePerStepAndReadsItBack) {
     ASSERT_NE(nullptr, back.findStep(9));
     EXPECT_EQ(100.0f / 3, back.findStep(9)->inputs[2].x) << "positions come back exactly";
     EXPECT_EQ(nullptr, back.findStep(4));
+}
+
+// Repeats, modifiers, text, the wheel, releases and resizes are written as words after the ones older
+// recordings have, so that those still read the same; keys once written as numbers read as their names.
+TEST(Recording, NewInputKindsReadBackAndOldNumbersStillRead) {
+    zk::Recording r;
+    r.setSeed(5);
+    zk::Recording::Step step;
+    step.step = 1;
+    zk::Recording::Input repeat = key(zk::Keyboard::HOME, zk::KEY_PRESSED);
+    repeat.repeat = true;
+    repeat.modifiers = zk::SHIFT_MODIFIER | zk::ALT_MODIFIER;
+    zk::Recording::Input text;
+    text.is_text = true;
+    text.code = U'\u00e9';
+    zk::Recording::Input wheel = mouse(zk::WHEEL, zk::Mouse::UNDEFINED_MOUSE_BUTTON, 4, 2);
+    wheel.wheel = -1;
+    wheel.modifiers = zk::CTRL_MODIFIER;
+    zk::Recording::Input resize;
+    resize.is_resize = true;
+    resize.width = 2048;
+    resize.height = 1000;
+    resize.columns = 160;
+    resize.rows = 31;
+    step.inputs = {repeat, text, wheel, mouse(zk::RELEASED, zk::Mouse::RIGHT, 1, 1), resize};
+    ASSERT_EQ(0, r.addStep(step));
+    r.setEnd(2);
+    const std::string text_form =
+        "zelkor-recording 1\nseed 5\n"
+        "1 key HOME pressed repeat shift alt; text 233; mouse wheel none 4 2 ctrl down; "
+        "mouse released right 1 1; resize 2048 1000 160 31\nend 2\n";
+    EXPECT_EQ(text_form, zk::RecordingWriter::textOf(r));
+    zk::Recording back;
+    std::string error;
+    ASSERT_EQ(0, zk::RecordingReader::read(text_form, back, error)) << error;
+    EXPECT_EQ(r.getSteps(), back.getSteps());
+
+    ASSERT_EQ(
+        0, zk::RecordingReader::read("zelkor-recording 1\nseed 5\n1 key 161 pressed\nend 2\n", back, error))
+        << error;
+    EXPECT_EQ(zk::Keyboard::HOME, back.findStep(1)->inputs[0].key);
 }
 
 TEST(Recording, ReadsCommentsBlankLinesAndWindowsLineEnds) {
@@ -152,7 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 3: expected a step number, 'end N' or a comment, not '99999999999 key P down'"},
         Refused{"zelkor-recording 1\nseed 5\n1\nend 9\n", "line 3: step 1 has nothing in it"},
         Refused{"zelkor-recording 1\nseed 5\nend -1\n",
-                "line 3: expected 'end N' with the number of steps, not 'end -1'"}));
+                "line 3: expected 'end N' with the number of steps, not 'end -1'"},
+        Refused{"zelkor-recording 1\nseed 5\n1 key P pressed up\nend 9\n",
+                "line 3: unknown word 'up' after key"},
+        Refused{"zelkor-recording 1\nseed 5\n1 mouse wheel none 1 2 repeat\nend 9\n",
+                "line 3: unknown word 'repeat' after mouse"},
+        Refused{"zelkor-recording 1\nseed 5\n1 text 55296\nend 9\n",
+                "line 3: 'text' takes a code point, not 'text 55296'"},
+        Refused{"zelkor-recording 1\nseed 5\n1 resize 10 20 30\nend 9\n",
+                "line 3: 'resize' takes a width, a height, columns and rows, not 'resize 10 20 30'"}));
 
 // The writer flushes every line: a run that dies mid-way leaves a file that reads as cut short at
 // its last step, and the finished file reads back whole.

@@ -145,6 +145,34 @@ class TerminalGame : public ::testing::Test {
     bool started = false;
 };
 
+// A terminal sends no releases, but a tap is still one press: three taps of d walk three cells, and
+// the hero stays there once the keys are counted as released.
+TEST_F(TerminalGame, EachTapWalksOneCell) {
+    ASSERT_TRUE(waitForText(TITLE)) << screen();
+    send("P");
+    int hero_x = 0, hero_y = 0;
+    ASSERT_TRUE(waitFor([&] {
+        std::string s = screen();
+        return s.find("Health") != std::string::npos && findHero(s, hero_x, hero_y) &&
+               s.find(TITLE) == std::string::npos;
+    })) << screen();
+    int x = hero_x, y = hero_y;
+    for (int tap = 1; tap <= 3; tap++) {
+        // A player's taps come further apart than the release time (150 ms); closer together they
+        // are what a held key's auto-repeat sends.
+        if (tap > 1) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        send("d");
+        ASSERT_TRUE(waitFor([&] { return findHero(screen(), x, y) && x != hero_x + tap - 1; })) << screen();
+        EXPECT_EQ(hero_x + tap, x) << "tap " << tap << "\n" << screen();
+        EXPECT_EQ(hero_y, y);
+    }
+    // Made-up holds walked two more cells per tap within the release time (150 ms): well past it,
+    // the hero has not moved on.
+    EXPECT_FALSE(
+        waitFor([&] { return findHero(screen(), x, y) && x != hero_x + 3; }, std::chrono::seconds(1)))
+        << screen();
+}
+
 TEST_F(TerminalGame, PlaysInATmuxPaneAndGivesTheTerminalBack) {
     ASSERT_TRUE(waitForText(TITLE)) << screen();
     EXPECT_EQ("1 0 1 1\n", terminalState());

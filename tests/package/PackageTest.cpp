@@ -89,6 +89,8 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     ASSERT_FALSE(framed.empty()) << output;
     const std::string rogue = zkpkg::buildExample("rogue", output);
     ASSERT_FALSE(rogue.empty()) << output;
+    const std::string prompt = zkpkg::buildExample("prompt", output);
+    ASSERT_FALSE(prompt.empty()) << output;
     const std::string config = fs::absolute("headless.txt").string();
     zktest::writeFile(config, "headless:true,\nframe_time:10,\n");
 
@@ -101,7 +103,8 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     };
     for (const Endless &e : {Endless{ship, "ship", "ResourceManager::loadSprite(): Sprite 'ship' loaded."},
                              Endless{framed, "framed", "ResourceManager::loadSprite(): Sprite 'tree' loaded."},
-                             Endless{rogue, "rogue", "Rogue: title picture loaded."}}) {
+                             Endless{rogue, "rogue", "Rogue: title picture loaded."},
+                             Endless{prompt, "prompt", "Prompt: asking for a name."}}) {
         const std::string folder = zktest::sourcePath("examples/" + e.name);
         const std::string log = fs::absolute(e.name + ".log").string();
         zkpkg::Program program(e.program, folder, config, log);

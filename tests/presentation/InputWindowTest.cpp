@@ -6,6 +6,8 @@
 #include "DisplayManager.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "EventResize.h"
+#include "EventText.h"
 #include "GameManager.h"
 #include "Object.h"
 #include "TestSupport.h"
@@ -22,11 +24,15 @@
 namespace {
 
 struct Seen {
-    std::string type;  // "key" or "mouse"
+    std::string type;  // "key", "mouse", "text" or "resize"
     int action;
-    int code;  // key, or mouse button
+    int code;  // key, mouse button, character, or the new width in pixels
     zk::Vector position;
     int step;
+    bool repeat = false;
+    int modifiers = 0;
+    int wheel = 0;
+    int cell_x = 0, cell_y = 0;  // mouse: the cell; resize: the new size in cells
 };
 
 // Records every keyboard and mouse event it gets, with the step it came in.
@@ -35,20 +41,56 @@ class Recorder : public zk::Object {
     Recorder() {
         registerInterest(zk::KEYBOARD_EVENT);
         registerInterest(zk::MOUSE_EVENT);
+        registerInterest(zk::TEXT_EVENT);
+        registerInterest(zk::RESIZE_EVENT);
     }
     int eventHandler(const zk::Event *p_event) override {
         if (p_event->getType() == zk::KEYBOARD_EVENT) {
             auto *p_k = static_cast<const zk::EventKeyboard *>(p_event);
-            seen.push_back({"key", p_k->getKeyboardAction(), p_k->getKey(), zk::Vector(), step});
+            Seen s{"key", p_k->getKeyboardAction(), p_k->getKey(), zk::Vector(), step};
+            s.repeat = p_k->isRepeat();
+            s.modifiers = p_k->getModifiers();
+            seen.push_back(s);
             return 1;
         }
         if (p_event->getType() == zk::MOUSE_EVENT) {
             auto *p_m = static_cast<const zk::EventMouse *>(p_event);
-            seen.push_back(
-                {"mouse", p_m->getMouseAction(), p_m->getMouseButton(), p_m->getMousePosition(), step});
+            Seen s{"mouse", p_m->getMouseAction(), p_m->getMouseButton(), p_m->getMousePosition(), step};
+            s.modifiers = p_m->getModifiers();
+            s.wheel = p_m->getWheel();
+            s.cell_x = p_m->getCellX();
+            s.cell_y = p_m->getCellY();
+            seen.push_back(s);
+            return 1;
+        }
+        if (p_event->getType() == zk::TEXT_EVENT) {
+            auto *p_t = static_cast<const zk::EventText *>(p_event);
+            seen.push_back({"text", 0, static_cast<int>(p_t->getCode()), zk::Vector(), step});
+            return 1;
+        }
+        if (p_event->getType() == zk::RESIZE_EVENT) {
+            auto *p_r = static_cast<const zk::EventResize *>(p_event);
+            Seen s{"resize", 0, p_r->getWidth(), zk::Vector(0, static_cast<float>(p_r->getHeight())), step};
+            s.cell_x = p_r->getColumns();
+            s.cell_y = p_r->getRows();
+            seen.push_back(s);
             return 1;
         }
         return 0;
+    }
+    std::u32string text() const {
+        std::u32string out;
+        for (const Seen &s : seen) {
+            if (s.type == "text") out += static_cast<char32_t>(s.code);
+        }
+        return out;
+    }
+    std::vector<Seen> of(const std::string &type) const {
+        std::vector<Seen> out;
+        for (const Seen &s : seen) {
+            if (s.type == type) out.push_back(s);
+        }
+        return out;
     }
     std::vector<Seen> keys(int key) const {
         std::vector<Seen> out;
@@ -112,9 +154,10 @@ class InputWindowTest : public ::testing::Test {
         recorder->step++;
     }
 
-    // Runs turns until done() holds or a second has passed; X events arrive asynchronously.
-    bool stepUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 100; i++) {
+    // Runs turns until done() holds or `turns` turns of 10 ms have passed; X events arrive
+    // asynchronously.
+    bool stepUntil(const std::function<bool()> &done, int turns = 100) {
+        for (int i = 0; i < turns; i++) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             step();
             if (done()) return true;
@@ -151,7 +194,7 @@ TEST_F(InputWindowTest, HeldKeyIsReportedEveryStep) {
     EXPECT_EQ(zk::KEY_PRESSED, w[0].action);
     int pressed = 0, down = 0;
     for (const Seen &s : w) {
-        pressed += s.action == zk::KEY_PRESSED;
+        pressed += s.action == zk::KEY_PRESSED && !s.repeat;
         down += s.action == zk::KEY_DOWN;
     }
     EXPECT_EQ(1, pressed);
@@ -177,6 +220,97 @@ TEST_F(InputWindowTest, F11IsNeverHeldAndUnlistedKeysGetCodePlus97) {
     xdotool("key Home");
     ASSERT_TRUE(stepUntil([&] { return recorder->keys(64 + 97).size() >= 2; }));
     EXPECT_EQ(zk::KEY_PRESSED, recorder->keys(161)[0].action);
+}
+
+// The same keys the terminal tests type, with the same names and text.
+TEST_F(InputWindowTest, KeysByNameTextAndModifiers) {
+    xdotool("key Home End Prior Next Delete F5 Insert KP_7");
+    const int named[] = {zk::Keyboard::HOME,     zk::Keyboard::END,    zk::Keyboard::PAGEUP,
+                         zk::Keyboard::PAGEDOWN, zk::Keyboard::DELETE, zk::Keyboard::F5,
+                         zk::Keyboard::INSERT,   zk::Keyboard::NUMPAD7};
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::NUMPAD7).size() >= 2; }));
+    for (int key : named) {
+        ASSERT_EQ(2u, recorder->keys(key).size()) << key;
+        EXPECT_EQ(zk::KEY_PRESSED, recorder->keys(key)[0].action) << key;
+        EXPECT_EQ(zk::KEY_RELEASED, recorder->keys(key)[1].action) << key;
+    }
+    // Editing and function keys type nothing; the keypad types its digit.
+    EXPECT_EQ(U"7", recorder->text());
+
+    recorder->seen.clear();
+    // (Characters beyond the server's keymap, such as é, cannot be typed here: xdotool maps them to a
+    // spare key for a moment, and the window's library reads the keymap only once.)
+    xdotool("type '<?'");
+    xdotool("key shift+d ctrl+a");
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::A).size() >= 2; }));
+    EXPECT_EQ(U"<?D", recorder->text());
+    auto d = recorder->keys(zk::Keyboard::D);
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(zk::SHIFT_MODIFIER, d[0].modifiers);
+    EXPECT_EQ(zk::CTRL_MODIFIER, recorder->keys(zk::Keyboard::A)[0].modifiers);
+}
+
+TEST_F(InputWindowTest, HeldKeyRepeatsUntilReleased) {
+    xdotool("keydown w");
+    // The server's repeat starts after its delay (660 ms by default).
+    bool repeated = stepUntil(
+        [&] {
+            for (const Seen &s : recorder->keys(zk::Keyboard::W)) {
+                if (s.repeat) return true;
+            }
+            return false;
+        },
+        500);
+    xdotool("keyup w");
+    ASSERT_TRUE(repeated);
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::W).back().action == zk::KEY_RELEASED; }));
+    auto w = recorder->keys(zk::Keyboard::W);
+    EXPECT_FALSE(w[0].repeat);
+    int releases = 0;
+    for (const Seen &s : w) releases += s.action == zk::KEY_RELEASED;
+    EXPECT_EQ(1, releases);
+    // Typed text repeats with its key.
+    EXPECT_GE(recorder->text().size(), 2u);
+}
+
+TEST_F(InputWindowTest, WheelReleaseAndModifiersOnClicks) {
+    pointAt(64, 96);
+    recorder->seen.clear();
+    xdotool("click 4");
+    xdotool("click 5");
+    xdotool("keydown ctrl click 1 keyup ctrl");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->mouse(zk::RELEASED).empty(); }));
+    auto wheel = recorder->mouse(zk::WHEEL);
+    ASSERT_EQ(2u, wheel.size());
+    EXPECT_EQ(1, wheel[0].wheel);
+    EXPECT_EQ(-1, wheel[1].wheel);
+    EXPECT_EQ(5, wheel[0].cell_x);
+    EXPECT_EQ(3, wheel[0].cell_y);
+    auto clicks = recorder->mouse(zk::CLICKED);
+    ASSERT_EQ(1u, clicks.size());
+    EXPECT_EQ(zk::CTRL_MODIFIER, clicks[0].modifiers);
+    EXPECT_EQ(zk::Mouse::LEFT, recorder->mouse(zk::RELEASED)[0].code);
+}
+
+// A resized window says so, and keeps the picture's proportions: the pointer's cell is the cell drawn
+// under it, in the letterboxed picture.
+TEST_F(InputWindowTest, ResizeIsReportedAndKeepsTheCellsProportions) {
+    sf::RenderWindow *p_window = zk::DisplayManager::getInstance().getWindow();
+    p_window->setSize(sf::Vector2u(1200, 1000));
+    ASSERT_TRUE(stepUntil([&] { return !recorder->of("resize").empty(); }, 300));
+    Seen resize = recorder->of("resize").back();
+    EXPECT_EQ(1200, resize.code);
+    EXPECT_EQ(1000, static_cast<int>(resize.position.getY()));
+    EXPECT_EQ(93, resize.cell_x);  // cells of 12.8 x 32 pixels
+    EXPECT_EQ(31, resize.cell_y);
+    // 1024 x 768 scaled by 1200 / 1024 is 900 pixels high, centred: it starts at row 50, and cell
+    // (5, 3) of the picture at (5 * 12.8 * 1.17, 50 + 3 * 32 * 1.17) = (75, 162.5). Stretched, the
+    // same spot would be cell (5, 4).
+    recorder->seen.clear();
+    pointAt(80, 170);
+    ASSERT_TRUE(stepUntil([&] { return !recorder->mouse(zk::MOVED).empty(); }));
+    EXPECT_EQ(5, recorder->mouse(zk::MOVED).back().cell_x);
+    EXPECT_EQ(3, recorder->mouse(zk::MOVED).back().cell_y);
 }
 
 TEST_F(InputWindowTest, ClickHoldAndMove) {

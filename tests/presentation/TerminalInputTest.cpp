@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>  // pipe, write, close
+#include <pty.h>        // openpty
+#include <sys/ioctl.h>  // TIOCSWINSZ
+#include <unistd.h>     // pipe, write, close
 #include <vector>
 
 namespace {
 
-// What one step delivered, as short text: "D+" pressed, "D-" released, "D=" held (KEY_DOWN) for
-// key D; "click0@4,2", "held0@4,2", "move@4,2" for mouse events.
+// What one step delivered, as short text: "D+" pressed, "D+r" pressed as a repeat, "D-" released,
+// "D=" held (KEY_DOWN) for key D, a "/mask" after it for modifiers; "'d'" for typed text;
+// "click0@4,2", "held0@4,2", "move@4,2", "release0@4,2", "wheel+1@4,2" for mouse events at cell
+// (4, 2); "resize100x30" for a resize to 100 x 30 cells.
 class Delivered {
   public:
     void step(zk::TerminalInput &input, int64_t now_ms) {
@@ -28,13 +32,25 @@ class Delivered {
             const char *actions[] = {"+", "-", "="};
             std::string name = zk::toString(p_key->getKey());
             if (name.empty()) name = "#" + std::to_string(p_key->getKey());
-            texts.push_back(name + actions[p_key->getKeyboardAction()]);
+            std::string text = name + actions[p_key->getKeyboardAction()];
+            if (p_key->isRepeat()) text += "r";
+            if (p_key->getModifiers()) text += "/" + std::to_string(p_key->getModifiers());
+            texts.push_back(text);
+        } else if (auto p_text = dynamic_cast<const zk::EventText *>(p_event)) {
+            texts.push_back("'" + std::string(1, static_cast<char>(p_text->getCode())) + "'");
+        } else if (auto p_resize = dynamic_cast<const zk::EventResize *>(p_event)) {
+            texts.push_back("resize" + std::to_string(p_resize->getColumns()) + "x" +
+                            std::to_string(p_resize->getRows()));
         } else if (auto p_mouse = dynamic_cast<const zk::EventMouse *>(p_event)) {
-            const char *actions[] = {"click", "held", "move"};
+            const char *actions[] = {"click", "held", "move", "release", "wheel"};
             std::string text = actions[p_mouse->getMouseAction()];
-            if (p_mouse->getMouseAction() != zk::MOVED) text += std::to_string(p_mouse->getMouseButton());
-            text += "@" + std::to_string(static_cast<int>(p_mouse->getMousePosition().getX())) + "," +
-                    std::to_string(static_cast<int>(p_mouse->getMousePosition().getY()));
+            if (p_mouse->getMouseAction() == zk::WHEEL) {
+                text += p_mouse->getWheel() > 0 ? "+1" : "-1";
+            } else if (p_mouse->getMouseAction() != zk::MOVED) {
+                text += std::to_string(p_mouse->getMouseButton());
+            }
+            text += "@" + std::to_string(p_mouse->getCellX()) + "," + std::to_string(p_mouse->getCellY());
+            if (p_mouse->getModifiers()) text += "/" + std::to_string(p_mouse->getModifiers());
             texts.push_back(text);
         }
     }
@@ -43,23 +59,36 @@ class Delivered {
 
 const int RELEASE_MS = 150;
 
-TEST(TerminalInput, KeyIsHeldUntilItsRepeatsStop) {
+// A tap is one press and one release: nothing says it is held until a repeat proves it.
+TEST(TerminalInput, TapIsOnePressAndOneRelease) {
     zk::TerminalInput input(-1, RELEASE_MS);
     Delivered out;
     input.feed("d", 0);
     out.step(input, 0);
-    EXPECT_EQ("D+ D=", out.text());
-    // Auto-repeat within the release time keeps it down without new presses.
+    EXPECT_EQ("D+ 'd'", out.text());
+    out.step(input, 149);
+    EXPECT_EQ("", out.text());
+    out.step(input, 150);
+    EXPECT_EQ("D-", out.text());
+    EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
+}
+
+TEST(TerminalInput, HeldKeyRepeatsAndIsHeldUntilItsRepeatsStop) {
+    zk::TerminalInput input(-1, RELEASE_MS);
+    Delivered out;
+    input.feed("d", 0);
+    out.step(input, 0);
+    EXPECT_EQ("D+ 'd'", out.text());
+    // The same key within the release time is the terminal's auto-repeat.
     input.feed("d", 100);
     out.step(input, 100);
-    EXPECT_EQ("D=", out.text());
+    EXPECT_EQ("D+r 'd' D=", out.text());
     out.step(input, 249);
     EXPECT_EQ("D=", out.text());
     out.step(input, 250);
     EXPECT_EQ("D-", out.text());
     out.step(input, 400);
     EXPECT_EQ("", out.text());
-    EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
 }
 
 TEST(TerminalInput, AnotherKeyReleasesTheHeldOne) {
@@ -67,21 +96,82 @@ TEST(TerminalInput, AnotherKeyReleasesTheHeldOne) {
     Delivered out;
     input.feed("wd", 0);
     out.step(input, 0);
-    EXPECT_EQ("W+ W- D+ D=", out.text());
+    EXPECT_EQ("W+ 'w' W- D+ 'd'", out.text());
     // The same key after the release time is a new press, released first.
     input.feed("d", 200);
     out.step(input, 200);
-    EXPECT_EQ("D- D+ D=", out.text());
+    EXPECT_EQ("D- D+ 'd'", out.text());
+    // A shifted letter is another key press than the plain one.
+    input.feed("D", 210);
+    out.step(input, 210);
+    EXPECT_EQ("D- D+/1 'D'", out.text());
 }
 
 TEST(TerminalInput, FunctionKeysElevenAndTwelveAreNeverReportedHeld) {
     zk::TerminalInput input(-1, RELEASE_MS);
     Delivered out;
-    input.feed("\x1b[23~", 0);
+    input.feed("\x1b[23~\x1b[23~", 0);
     out.step(input, 0);
-    EXPECT_EQ("#34+", out.text());
+    EXPECT_EQ("#34+ #34+r", out.text());
     out.step(input, 200);
     EXPECT_EQ("#34-", out.text());
+}
+
+TEST(TerminalInput, ResizeIsSentWhenTheSizeChanges) {
+    zk::TerminalInput input(-1, RELEASE_MS);
+    input.setCellPixels(10, 20);
+    Delivered out;
+    // The first size is where the game started.
+    input.takeSize(80, 24);
+    input.takeSize(80, 24);
+    out.step(input, 0);
+    EXPECT_EQ("", out.text());
+    input.takeSize(100, 30);
+    std::vector<int> sizes;
+    input.deliver(0, [&](const zk::Event *p_event) {
+        auto p_resize = dynamic_cast<const zk::EventResize *>(p_event);
+        ASSERT_NE(nullptr, p_resize);
+        EXPECT_EQ(zk::RESIZE_EVENT, p_event->getType());
+        sizes = {p_resize->getWidth(), p_resize->getHeight(), p_resize->getColumns(), p_resize->getRows()};
+    });
+    EXPECT_EQ((std::vector<int>{1000, 600, 100, 30}), sizes);
+}
+
+// A real pseudo-terminal changing size, as a terminal window does when the player drags it.
+TEST(TerminalInput, PollReadsTheTerminalsSize) {
+    int master = -1, slave = -1;
+    winsize size = {};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
+    zk::TerminalInput input(slave, RELEASE_MS);
+    input.setCellPixels(12.8f, 32);
+    std::vector<std::string> seen;
+    auto sink = [&](const zk::Event *p_event) {
+        if (auto p_resize = dynamic_cast<const zk::EventResize *>(p_event))
+            seen.push_back(std::to_string(p_resize->getColumns()) + "x" +
+                           std::to_string(p_resize->getRows()) + " " + std::to_string(p_resize->getWidth()) +
+                           "x" + std::to_string(p_resize->getHeight()));
+    };
+    input.poll(sink);
+    size.ws_col = 100;
+    size.ws_row = 30;
+    ASSERT_EQ(0, ioctl(master, TIOCSWINSZ, &size));
+    input.poll(sink);
+    input.poll(sink);
+    EXPECT_EQ((std::vector<std::string>{"100x30 1280x960"}), seen);
+    close(slave);
+    close(master);
+}
+
+TEST(TerminalInput, WheelModifiersAndCellsFromThePicturesOrigin) {
+    zk::TerminalInput input(-1, RELEASE_MS);
+    Delivered out;
+    // The picture shown from column 10, row 3: the terminal's cell (12, 4) is the picture's (2, 1).
+    input.setOrigin(10, 3);
+    input.feed("\x1b[<64;13;5M\x1b[<65;13;5M\x1b[<16;13;5M\x1b[<16;13;5m\x1b[<4;1;1M", 0);
+    out.step(input, 0);
+    EXPECT_EQ("wheel+1@2,1 wheel-1@2,1 click0@2,1/2 release0@2,1/2 click0@-10,-3/1 held0@-10,-3", out.text());
 }
 
 TEST(TerminalInput, MouseClickHoldMoveAndRelease) {
@@ -96,11 +186,11 @@ TEST(TerminalInput, MouseClickHoldMoveAndRelease) {
     EXPECT_EQ("move@21,11 held0@21,11", out.text());
     input.feed("\x1b[<0;22;12m\x1b[<35;23;13M", 20);
     out.step(input, 20);
-    EXPECT_EQ("move@22,12", out.text());
+    EXPECT_EQ("release0@21,11 move@22,12", out.text());
     // A right click and a key in one read keep their order.
     input.feed("\x1b[<2;1;1Mx\x1b[<2;1;1m", 30);
     out.step(input, 30);
-    EXPECT_EQ("click1@0,0 X+ X=", out.text());
+    EXPECT_EQ("click1@0,0 X+ 'x' release1@0,0", out.text());
 }
 
 TEST(TerminalInput, LoneEscapeIsPressedWhenNothingFollows) {
@@ -111,7 +201,7 @@ TEST(TerminalInput, LoneEscapeIsPressedWhenNothingFollows) {
     EXPECT_EQ("", out.text());
     input.flushPending(33);
     out.step(input, 33);
-    EXPECT_EQ("#2+ #2=", out.text());
+    EXPECT_EQ("#2+", out.text());
 }
 
 TEST(TerminalInput, HandlerThatWaitsForAKeyLeavesNothingHeld) {
@@ -132,7 +222,6 @@ TEST(TerminalInput, HandlerThatWaitsForAKeyLeavesNothingHeld) {
     EXPECT_EQ((std::vector<std::string>{"key0", "mouse"}), seen);
     EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
 }
-
 
 TEST(TerminalInput, WaitSkipsTheAutoRepeatOfTheKeyThatStartedIt) {
     // F10 pressed twice in quick succession (a held key's repeat), then, in the second case, a key
