@@ -194,6 +194,8 @@ TEST(PauseWindow, ThePausedFrameIsTheFrameThePlayerSaw) {
     zk::GameManager &gm = zk::GameManager::getInstance();
     ASSERT_EQ(0, gm.startUp());
     zk::LogManager::getInstance().setLogLevel(1);
+    // The loop stands still while paused, so lines must reach the file as they are written.
+    zk::LogManager::getInstance().setFlush(true);
     new zk::Pause(zk::Keyboard::F10);
     new Picture();
     steps = 0;
@@ -204,8 +206,8 @@ TEST(PauseWindow, ThePausedFrameIsTheFrameThePlayerSaw) {
     std::thread player([&] {
         while (steps < 10) waitMs(5);
         xdotool("key F10");
-        ASSERT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
         // The loop is held inside the pause: the window shows the paused frame until the key.
+        EXPECT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
         std::system(("import -window root " + std::string("paused.png") + " >/dev/null 2>&1").c_str());
         xdotool("key space");
     });
