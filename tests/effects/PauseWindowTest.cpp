@@ -63,19 +63,29 @@ bool waitForLogLine(const std::string &text) {
     return false;
 }
 
+// Starts the engine in a window with a pause on F10 and the log written line by line (the loop
+// stands still while paused), and puts the pointer over the window: keys go where the pointer is,
+// as there is no window manager to give focus.
+void startWithPause() {
+    zktest::keepGraphicsDriverLoaded();
+    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    ASSERT_EQ(0, zk::GameManager::getInstance().startUp());
+    zk::LogManager::getInstance().setLogLevel(1);
+    zk::LogManager::getInstance().setFlush(true);
+    steps = 0;
+    screens.clear();
+    new zk::Pause(zk::Keyboard::F10);
+    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
+    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
+}
+
 }  // namespace
 
 TEST(PauseWindow, PauseKeyStopsStepsUntilAnotherKey) {
-    zktest::keepGraphicsDriverLoaded();
-    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    startWithPause();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     zk::GameManager &gm = zk::GameManager::getInstance();
-    ASSERT_EQ(0, gm.startUp());
-    zk::LogManager::getInstance().setLogLevel(1);
-    new zk::Pause(zk::Keyboard::F10);
     new StepCounter(60);
-    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
-    // Keys go where the pointer is: there is no window manager to give focus.
-    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
 
     int at_pause = -1, after_wait = -1;
     std::thread player([&] {
@@ -112,18 +122,11 @@ TEST(PauseWindow, PauseKeyStopsStepsUntilAnotherKey) {
 }
 
 TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
-    zktest::keepGraphicsDriverLoaded();
-    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    startWithPause();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     zk::GameManager &gm = zk::GameManager::getInstance();
-    ASSERT_EQ(0, gm.startUp());
-    zk::LogManager::getInstance().setLogLevel(1);
-    zk::LogManager::getInstance().setFlush(true);
     auto previous = std::signal(SIGTERM, zk::doShutDown);
-    steps = 0;
-    new zk::Pause(zk::Keyboard::F10);
     new StepCounter(1 << 30);
-    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
-    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
 
     std::atomic<bool> run_ended{false};
     bool paused = false;
@@ -189,20 +192,11 @@ class Picture : public zk::Object {
 // The paused window shows the frame the player saw, the square between cells included, and the
 // notice covers none of the game's text.
 TEST(PauseWindow, ThePausedFrameIsTheFrameThePlayerSaw) {
-    zktest::keepGraphicsDriverLoaded();
-    zktest::useConfig("font_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+    startWithPause();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     zk::GameManager &gm = zk::GameManager::getInstance();
-    ASSERT_EQ(0, gm.startUp());
-    zk::LogManager::getInstance().setLogLevel(1);
-    // The loop stands still while paused, so lines must reach the file as they are written.
-    zk::LogManager::getInstance().setFlush(true);
-    new zk::Pause(zk::Keyboard::F10);
     new Picture();
-    steps = 0;
-    screens.clear();
     new StepCounter(40);
-    sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
-    xdotool("mousemove " + std::to_string(origin.x + 500) + " " + std::to_string(origin.y + 400));
     std::thread player([&] {
         while (steps < 10) waitMs(5);
         xdotool("key F10");
