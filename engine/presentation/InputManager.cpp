@@ -303,6 +303,8 @@ void InputManager::getInput() const {
                 EventText text(code);
                 // Enter, Backspace, Tab and Escape come as keys; text is what they type around.
                 if (text.getCode() < 0x20 || (text.getCode() >= 0x7f && text.getCode() < 0xa0)) break;
+                // Alt with a key is a command, as in a terminal, which sends no text for it.
+                if (modifiersDown() & ALT_MODIFIER) break;
                 deliver(&text);
                 break;
             }
@@ -356,6 +358,9 @@ void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) con
         keys_down[sf::Keyboard::Enter] = true;
         return;
     }
+    // A key the window cannot name (one that types é, say) types text, and that is all a terminal
+    // says of it too.
+    if (event.key.code == sf::Keyboard::Unknown) return;
     EventKeyboard keyboard = toEventKeyboard(event.key);
     keyboard.setKeyboardAction(pressed ? KEY_PRESSED : KEY_RELEASED);
     int code = event.key.code;

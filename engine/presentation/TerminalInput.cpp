@@ -110,7 +110,7 @@ void TerminalInput::takeKey(const TerminalInputItem &item, int64_t now_ms) {
     // The same key again before its release time is the terminal's auto-repeat.
     bool repeat = item.key == held_key && item.modifiers == held_modifiers;
     if (!repeat) {
-        if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+        if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED);
         held_key = item.key;
         held_modifiers = item.modifiers;
     }
@@ -172,7 +172,9 @@ void TerminalInput::takeSize(int cols, int rows) {
 
 void TerminalInput::expire(int64_t now_ms) {
     if (held_key == Keyboard::UNDEFINED_KEY || now_ms - held_seen_ms < release_ms) return;
-    queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+    // A release carries the modifiers held when the key came up, which a terminal never tells: none,
+    // as a window says when Shift went up first.
+    queueKey(held_key, KEY_RELEASED);
     held_key = Keyboard::UNDEFINED_KEY;
     held_repeated = false;
 }
