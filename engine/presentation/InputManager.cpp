@@ -162,7 +162,7 @@ void terminalOrigin(int &left, int &top) {
 
 }  // namespace
 
-InputManager::InputManager() : p_terminal(nullptr), keys_down{}, full_screen(false) {
+InputManager::InputManager() : p_terminal(nullptr), keys_down{}, full_screen(false), toggle_key_held(false) {
     setType("InputManager");
 }
 
@@ -220,6 +220,7 @@ void InputManager::shutDown() {
     p_terminal = nullptr;
     for (bool &down : keys_down) down = false;
     full_screen = false;
+    toggle_key_held = false;
     Manager::shutDown();
     log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
@@ -312,7 +313,7 @@ void InputManager::getInput() const {
             case sf::Event::MouseButtonPressed:
             case sf::Event::MouseButtonReleased:
             case sf::Event::MouseWheelScrolled: sendMouse(event, *p_window); break;
-            case sf::Event::Resized: sendResize(event, *p_window); break;
+            case sf::Event::Resized: sendResize(event.size.width, event.size.height, *p_window); break;
             default: break;
         }
     }
@@ -336,6 +337,11 @@ bool InputManager::getPointer(Vector &view_pos) const {
 
 TerminalInput *InputManager::getTerminal() const { return p_terminal; }
 
+void InputManager::forgetKeysDown() const {
+    for (bool &down : keys_down) down = false;
+    toggle_key_held = false;
+}
+
 void InputManager::getTerminalInput() const {
     int left = 0, top = 0;
     terminalOrigin(left, top);
@@ -351,11 +357,11 @@ void InputManager::getTerminalInput() const {
 
 void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) const {
     bool pressed = event.type == sf::Event::KeyPressed;
-    // Alt+Enter belongs to the window, not to the game.
-    if (pressed && event.key.code == sf::Keyboard::Enter && event.key.alt) {
-        // Its auto-repeat toggles nothing.
-        if (!keys_down[sf::Keyboard::Enter]) toggleFullScreen(window);
-        keys_down[sf::Keyboard::Enter] = true;
+    // Alt+Enter belongs to the window, not to the game: its press, its auto-repeat (which toggles
+    // nothing) and its release.
+    if (event.key.code == sf::Keyboard::Enter && (toggle_key_held || (pressed && event.key.alt))) {
+        if (pressed && !toggle_key_held) toggleFullScreen(window);
+        toggle_key_held = pressed;
         return;
     }
     // A key the window cannot name (one that types é, say) types text, and that is all a terminal
@@ -365,6 +371,9 @@ void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) con
     keyboard.setKeyboardAction(pressed ? KEY_PRESSED : KEY_RELEASED);
     int code = event.key.code;
     if (code >= 0 && code < sf::Keyboard::KeyCount) {
+        // Its release was sent when the window was made anew (or it was pressed before the window
+        // had the keyboard): the game never hears of a key going up twice.
+        if (!pressed && !keys_down[code]) return;
         // The window's auto-repeat sends presses without releases between them.
         keyboard.setRepeat(pressed && keys_down[code]);
         keys_down[code] = pressed;
@@ -409,17 +418,15 @@ void InputManager::sendMouse(const sf::Event &event, const sf::RenderWindow &win
     deliver(&mouse);
 }
 
-void InputManager::sendResize(const sf::Event &event, sf::RenderWindow &window) const {
-    if (event.size.width < 1 || event.size.height < 1) return;
+void InputManager::sendResize(unsigned width, unsigned height, sf::RenderWindow &window) const {
+    if (width < 1 || height < 1) return;
     fitView(window);
     DisplayManager &display = DisplayManager::getInstance();
     // Whole cells of the configured size: 12.8 pixels wide is a cell, 12 is not.
-    long columns = static_cast<long>(event.size.width) * display.getHorizontal() /
-                   std::max(1, display.getHorizontalPixels());
-    long rows = static_cast<long>(event.size.height) * display.getVertical() /
-                std::max(1, display.getVerticalPixels());
-    EventResize resize(static_cast<int>(event.size.width), static_cast<int>(event.size.height),
-                       static_cast<int>(columns), static_cast<int>(rows));
+    long columns = static_cast<long>(width) * display.getHorizontal() / std::max(1, display.getHorizontalPixels());
+    long rows = static_cast<long>(height) * display.getVertical() / std::max(1, display.getVerticalPixels());
+    EventResize resize(static_cast<int>(width), static_cast<int>(height), static_cast<int>(columns),
+                       static_cast<int>(rows));
     deliver(&resize);
 }
 
@@ -461,10 +468,19 @@ void InputManager::toggleFullScreen(sf::RenderWindow &window) const {
     std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
     window.setVerticalSyncEnabled(true);
     sf::err().rdbuf(p_error_buffer);
-    fitView(window);
-    // The keys held now were pressed in the old window; the new one sends no releases for them.
-    for (bool &down : keys_down) down = false;
     log.writeLog(1, "InputManager::getInput(): %s full screen.", full_screen ? "Entering" : "Leaving");
+    // The keys held now were pressed in the old window, whose releases are lost with it: they are
+    // released here, so that no key stays down for the game.
+    for (int code = 0; code < sf::Keyboard::KeyCount; code++) {
+        if (!keys_down[code]) continue;
+        keys_down[code] = false;
+        EventKeyboard keyboard;
+        keyboard.setKey(static_cast<Keyboard::Key>(engineKeyOf(code)));
+        keyboard.setKeyboardAction(KEY_RELEASED);
+        deliver(&keyboard);
+    }
+    // The window made anew sends no resize of its own.
+    sendResize(window.getSize().x, window.getSize().y, window);
 }
 
 void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
@@ -488,7 +504,9 @@ void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
 void InputManager::sendHeldKeys() const {
     int modifiers = modifiersDown();
     for (const HeldKey &held : HELD_KEYS) {
-        if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
+        // Only keys whose press the game was sent: not the Enter of Alt+Enter, nor a key released
+        // for the game when the window was made anew.
+        if (!keys_down[held.sfml] || !sf::Keyboard::isKeyPressed(held.sfml)) continue;
         EventKeyboard keyboard;
         keyboard.setKey(held.key);
         keyboard.setKeyboardAction(KEY_DOWN);

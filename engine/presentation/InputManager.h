@@ -39,6 +39,10 @@ class InputManager : public Manager {
     // engine does not name get their SFML code + 97.
     EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
+    // Forgets which window keys are down, for code that read the window's key events itself (the
+    // pause does, releases included): the next press of each is a first press, not a repeat.
+    void forgetKeysDown() const;
+
     // The terminal's keyboard and mouse when display_backend is terminal, else null.
     TerminalInput *getTerminal() const;
 
@@ -57,12 +61,14 @@ class InputManager : public Manager {
     void getTerminalInput() const;
     void sendKey(const sf::Event &event, sf::RenderWindow &window) const;
     void sendMouse(const sf::Event &event, const sf::RenderWindow &window) const;
-    void sendResize(const sf::Event &event, sf::RenderWindow &window) const;
+    // Fits the picture to the window's new size and tells the game.
+    void sendResize(unsigned width, unsigned height, sf::RenderWindow &window) const;
     // The modifier keys down after the key events read so far, as a mask of Modifier values.
     int modifiersDown() const;
     // Shows the picture in the window with its cells' proportions (or stretched, when configured).
     void fitView(sf::RenderWindow &window) const;
-    // Alt+Enter: the window goes full screen, or back to its configured size.
+    // Alt+Enter: the window goes full screen, or back to its configured size; the keys held are
+    // released and the new size is sent.
     void toggleFullScreen(sf::RenderWindow &window) const;
 
     TerminalInput *p_terminal;
@@ -70,6 +76,8 @@ class InputManager : public Manager {
     // (SFML's press events do not say). Changed while reading input, which is otherwise const.
     mutable bool keys_down[sf::Keyboard::KeyCount];
     mutable bool full_screen;
+    // Whether the Enter of an Alt+Enter is down: its repeats and release are the window's too.
+    mutable bool toggle_key_held;
 };
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include "DisplayManager.h"
 #include "EventStep.h"
 #include "GameManager.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "Shape.h"
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <sys/resource.h>  // getrusage
 
+#include <algorithm>  // std::count
 #include <atomic>
 #include <chrono>
 #include <csignal>  // std::signal, kill, SIGTERM
@@ -171,6 +173,30 @@ TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
     auto lines = zktest::logMessages("zelkor.log");
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Stop signal while paused."));
     EXPECT_TRUE(zktest::contains(lines, "doShutDown(): Signal is 15.  Shutting down."));
+}
+
+// The pause reads the window's keys itself, the pause key's release among them: the input manager
+// must not take that key's next press for its auto-repeat, which pauses nothing.
+TEST(PauseWindow, PausesAgainAfterAResume) {
+    startWithPause();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto times = [](const std::string &line) {
+        auto lines = zktest::logMessages("zelkor.log");
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::string paused = "Pause::eventHandler(): Game paused.";
+    const std::string resumed = "Pause::eventHandler(): Game resumed.";
+    for (int pause = 1; pause <= 2; pause++) {
+        // Both keys are sent before the step that reads them: the pause waits inside it for the second.
+        xdotool("key F10 key space");
+        for (int turn = 0; turn < 500 && times(resumed) < pause; turn++) {
+            waitMs(10);
+            zk::InputManager::getInstance().getInput();
+        }
+        EXPECT_EQ(pause, times(paused));
+        EXPECT_EQ(pause, times(resumed));
+    }
+    zk::GameManager::getInstance().shutDown();
 }
 
 // Draws a red square between cells and a line of text every step, as a game's picture does.

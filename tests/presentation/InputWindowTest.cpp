@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>  // std::count
 #include <chrono>
 #include <cstdlib>  // std::system
 #include <functional>
@@ -488,3 +489,44 @@ INSTANTIATE_TEST_SUITE_P(Scripts, InputScriptWindowTest, ::testing::ValuesIn(zkt
                          [](const ::testing::TestParamInfo<zktest::InputScript> &info) {
                              return std::string(info.param.name);
                          });
+
+// Alt+Enter belongs to the window: it goes full screen and back, the game is told the new size each
+// time, and neither Enter nor a character reaches the game. Alt, pressed in the window that is
+// replaced, is released for the game.
+TEST_F(InputWindowTest, AltEnterTogglesFullScreen) {
+    sf::RenderWindow *p_window = zk::DisplayManager::getInstance().getWindow();
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    auto count = [&](const std::string &word) {
+        return std::count(recorder->words.begin(), recorder->words.end(), word);
+    };
+    recorder->words.clear();
+    // Held, so that Enter's repeats and release come to the new window.
+    xdotool("keydown alt keydown Return");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->of("resize").empty(); }, 1000))
+        << zktest::comparableInput(recorder->words, false);
+    EXPECT_EQ(desktop.width, p_window->getSize().x);
+    EXPECT_EQ(desktop.height, p_window->getSize().y);
+    xdotool("keyup Return keyup alt");
+    // The sentinel shows that the keys still come, and that nothing else came before it.
+    xdotool(zktest::SENTINEL_XDOTOOL);
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::Z).size() >= 2; }, 1000));
+    std::string full = "resize" + std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "/" +
+                       std::to_string(desktop.width * 10 / 128) + "x" + std::to_string(desktop.height / 32);
+    EXPECT_EQ(full + " " + zktest::SENTINEL_EXPECTED, zktest::comparableInput(recorder->words, false));
+    EXPECT_EQ(1, count("LAlt+"));
+    EXPECT_EQ(1, count("LAlt-"));
+
+    recorder->words.clear();
+    recorder->seen.clear();
+    xdotool("key alt+Return");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->of("resize").empty(); }, 1000))
+        << zktest::comparableInput(recorder->words, false);
+    EXPECT_EQ(1024u, p_window->getSize().x);
+    EXPECT_EQ(768u, p_window->getSize().y);
+    pointAt(500, 400);
+    xdotool(zktest::SENTINEL_XDOTOOL);
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::Z).size() >= 2; }, 1000));
+    EXPECT_EQ(std::string("resize1024x768/80x24 ") + zktest::SENTINEL_EXPECTED,
+              zktest::comparableInput(recorder->words, false));
+    EXPECT_EQ(count("LAlt+"), count("LAlt-"));
+}
