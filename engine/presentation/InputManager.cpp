@@ -423,7 +423,8 @@ void InputManager::sendResize(unsigned width, unsigned height, sf::RenderWindow 
     fitView(window);
     DisplayManager &display = DisplayManager::getInstance();
     // Whole cells of the configured size: 12.8 pixels wide is a cell, 12 is not.
-    long columns = static_cast<long>(width) * display.getHorizontal() / std::max(1, display.getHorizontalPixels());
+    long columns =
+        static_cast<long>(width) * display.getHorizontal() / std::max(1, display.getHorizontalPixels());
     long rows = static_cast<long>(height) * display.getVertical() / std::max(1, display.getVerticalPixels());
     EventResize resize(static_cast<int>(width), static_cast<int>(height), static_cast<int>(columns),
                        static_cast<int>(rows));

@@ -17,7 +17,8 @@ class InputEcho : public zk::Object {
     explicit InputEcho(std::FILE *p_out) : p_out(p_out) {
         setType("InputEcho");
         setSolidness(zk::SPECTRAL);
-        for (const std::string &type : {zk::KEYBOARD_EVENT, zk::MOUSE_EVENT, zk::TEXT_EVENT, zk::RESIZE_EVENT})
+        for (const std::string &type :
+             {zk::KEYBOARD_EVENT, zk::MOUSE_EVENT, zk::TEXT_EVENT, zk::RESIZE_EVENT})
             registerInterest(type);
     }
 
@@ -30,7 +31,7 @@ class InputEcho : public zk::Object {
 
     int draw() override {
         return zk::DisplayManager::getInstance().drawString(zk::Vector(10, 5), "input echo ready",
-                                                             zk::LEFT_JUSTIFIED);
+                                                            zk::LEFT_JUSTIFIED);
     }
 
   private:

@@ -135,12 +135,13 @@ int mapSpareKey(KeySym lower, KeySym upper, int keycode = 0) {
     int min_code = 0, max_code = 0, per_code = 0;
     XDisplayKeycodes(p_display, &min_code, &max_code);
     if (keycode == 0) {
-        KeySym *p_map = XGetKeyboardMapping(p_display, static_cast<KeyCode>(min_code), max_code - min_code + 1,
-                                            &per_code);
+        KeySym *p_map = XGetKeyboardMapping(p_display, static_cast<KeyCode>(min_code),
+                                            max_code - min_code + 1, &per_code);
         // From the top: the low codes are the keyboard's own keys.
         for (int code = max_code; code >= min_code && keycode == 0; code--) {
             bool empty = true;
-            for (int i = 0; i < per_code; i++) empty = empty && p_map[(code - min_code) * per_code + i] == NoSymbol;
+            for (int i = 0; i < per_code; i++)
+                empty = empty && p_map[(code - min_code) * per_code + i] == NoSymbol;
             if (empty) keycode = code;
         }
         XFree(p_map);
@@ -277,8 +278,8 @@ TEST_F(InputWindowTest, KeysByNameTextAndModifiers) {
     EXPECT_EQ(U"7", recorder->text());
 
     recorder->seen.clear();
-    // (Characters beyond the server's keymap, such as é, cannot be typed here: xdotool maps them to a
-    // spare key for a moment, and the window's library reads the keymap only once.)
+    // (Characters beyond the server's keymap, such as é, are typed by the scripts below, which give
+    // the keymap a key for them before the window opens.)
     xdotool("type '<?'");
     xdotool("key shift+d ctrl+a");
     ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::A).size() >= 2; }));
@@ -472,8 +473,7 @@ TEST_P(InputScriptWindowTest, DeliversTheSameEventsAsTheTerminal) {
     if (script.hold) {
         xdotool("keydown " + args);
         // The server's repeat starts after its delay (660 ms by default).
-        bool repeated = stepUntil(
-            [&] { return comparable().find("+r") != std::string::npos; }, 1000);
+        bool repeated = stepUntil([&] { return comparable().find("+r") != std::string::npos; }, 1000);
         xdotool("keyup " + args);
         ASSERT_TRUE(repeated) << comparable();
     } else {

@@ -28,7 +28,8 @@ std::string run(const std::string &command) {
 }
 
 // Waits for what the condition checks, at most timeout; returns whether it came.
-bool waitFor(const std::function<bool()> &condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+bool waitFor(const std::function<bool()> &condition,
+             std::chrono::seconds timeout = std::chrono::seconds(30)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
@@ -50,8 +51,8 @@ class TerminalInputScript : public ::testing::TestWithParam<zktest::InputScript>
         char folder_name[] = "input-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(folder_name));
         folder = std::string(cwd) + "/" + folder_name;
-        zktest::writeFile(folder + "/zk-config.txt",
-                          "display_backend:terminal,\nfont_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+        zktest::writeFile(folder + "/zk-config.txt", "display_backend:terminal,\nfont_file:" +
+                                                         zktest::sourcePath("zk-font.ttf") + ",\n");
         // A server of our own, so that nothing else running tmux is touched.
         socket = "zk-test-" + std::to_string(getpid()) + "-" + folder_name;
         std::string program = "cd " + folder + " && env -u DISPLAY ZELKOR_CONFIG=zk-config.txt " +
@@ -66,7 +67,9 @@ class TerminalInputScript : public ::testing::TestWithParam<zktest::InputScript>
     }
 
     // UTF-8, so that tmux passes on the characters of a script as they are spelt.
-    std::string tmux(const std::string &args) const { return "LC_ALL=C.UTF-8 tmux -L " + socket + " " + args; }
+    std::string tmux(const std::string &args) const {
+        return "LC_ALL=C.UTF-8 tmux -L " + socket + " " + args;
+    }
 
     std::string comparable() const {
         return zktest::comparableInput(zktest::readLines(folder + "/input-events.txt"), GetParam().text_only);
@@ -79,8 +82,10 @@ class TerminalInputScript : public ::testing::TestWithParam<zktest::InputScript>
 
 TEST_P(TerminalInputScript, DeliversTheSameEventsAsTheWindow) {
     const zktest::InputScript &script = GetParam();
-    ASSERT_TRUE(waitFor([&] { return run(tmux("capture-pane -p -t zk")).find("input echo ready") != std::string::npos; }))
-        << run(tmux("capture-pane -p -t zk")) << zktest::readFile(folder + "/zelkor.log");
+    ASSERT_TRUE(waitFor([&] {
+        return run(tmux("capture-pane -p -t zk")).find("input echo ready") != std::string::npos;
+    })) << run(tmux("capture-pane -p -t zk"))
+        << zktest::readFile(folder + "/zelkor.log");
     run(tmux(script.tmux));
     // The script's events first, with the release of its last key, which comes once the release time
     // has passed without a repeat; then the sentinel, after which nothing more of the script can come.

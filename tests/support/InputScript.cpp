@@ -16,8 +16,7 @@ namespace {
 // 2 right, 64 and 65 the wheel; +4 Shift, +16 Ctrl.
 const std::vector<InputScript> SCRIPTS = {
     {"Tap", "key d", "send-keys -t zk d", "D+ 'd' D-", false, false},
-    {"NamedKeys", "key Home End Prior Next Insert Delete F5",
-     "send-keys -t zk Home End PPage NPage IC DC F5",
+    {"NamedKeys", "key Home End Prior Next Insert Delete F5", "send-keys -t zk Home End PPage NPage IC DC F5",
      "Home+ Home- End+ End- PageUp+ PageUp- PageDown+ PageDown- Insert+ Insert- Delete+ Delete- F5+ F5-",
      false, false},
     {"TypedText", "type '<?\xC3\xA9'", "send-keys -t zk -l '<?\xC3\xA9'", "'<' '?' '\xC3\xA9'", true, false},
@@ -34,8 +33,8 @@ const std::vector<InputScript> SCRIPTS = {
     {"WheelUpAndDown", "click 4 click 5", "send-keys -t zk -l '\x1b[<64;6;4M\x1b[<65;6;4M'",
      "wheel+1@5,3 wheel-1@5,3", false, false},
     // 1280 x 960 pixels are 100 x 30 cells of 12.8 x 32.
-    {"Resize", "windowsize %WINDOW 1280 960", "resize-window -t zk -x 100 -y 30", "resize1280x960/100x30", false,
-     false},
+    {"Resize", "windowsize %WINDOW 1280 960", "resize-window -t zk -x 100 -y 30", "resize1280x960/100x30",
+     false, false},
 };
 
 struct KeyName {
@@ -44,22 +43,38 @@ struct KeyName {
 };
 
 const KeyName KEY_NAMES[] = {
-    {zk::Keyboard::HOME, "Home"},          {zk::Keyboard::END, "End"},
-    {zk::Keyboard::PAGEUP, "PageUp"},      {zk::Keyboard::PAGEDOWN, "PageDown"},
-    {zk::Keyboard::INSERT, "Insert"},      {zk::Keyboard::DELETE, "Delete"},
-    {zk::Keyboard::RETURN, "Enter"},       {zk::Keyboard::ESCAPE, "Escape"},
-    {zk::Keyboard::TAB, "Tab"},            {zk::Keyboard::BACKSPACE, "Backspace"},
-    {zk::Keyboard::UPARROW, "Up"},         {zk::Keyboard::DOWNARROW, "Down"},
-    {zk::Keyboard::LEFTARROW, "Left"},     {zk::Keyboard::RIGHTARROW, "Right"},
-    {zk::Keyboard::LEFTSHIFT, "LShift"},   {zk::Keyboard::RIGHTSHIFT, "RShift"},
-    {zk::Keyboard::LEFTCONTROL, "LCtrl"},  {zk::Keyboard::RIGHTCONTROL, "RCtrl"},
-    {zk::Keyboard::LEFTALT, "LAlt"},       {zk::Keyboard::RIGHTALT, "RAlt"},
-    {zk::Keyboard::F1, "F1"},              {zk::Keyboard::F2, "F2"},
-    {zk::Keyboard::F3, "F3"},              {zk::Keyboard::F4, "F4"},
-    {zk::Keyboard::F5, "F5"},              {zk::Keyboard::F6, "F6"},
-    {zk::Keyboard::F7, "F7"},              {zk::Keyboard::F8, "F8"},
-    {zk::Keyboard::F9, "F9"},              {zk::Keyboard::F10, "F10"},
-    {zk::Keyboard::F11, "F11"},            {zk::Keyboard::F12, "F12"},
+    {zk::Keyboard::HOME, "Home"},
+    {zk::Keyboard::END, "End"},
+    {zk::Keyboard::PAGEUP, "PageUp"},
+    {zk::Keyboard::PAGEDOWN, "PageDown"},
+    {zk::Keyboard::INSERT, "Insert"},
+    {zk::Keyboard::DELETE, "Delete"},
+    {zk::Keyboard::RETURN, "Enter"},
+    {zk::Keyboard::ESCAPE, "Escape"},
+    {zk::Keyboard::TAB, "Tab"},
+    {zk::Keyboard::BACKSPACE, "Backspace"},
+    {zk::Keyboard::UPARROW, "Up"},
+    {zk::Keyboard::DOWNARROW, "Down"},
+    {zk::Keyboard::LEFTARROW, "Left"},
+    {zk::Keyboard::RIGHTARROW, "Right"},
+    {zk::Keyboard::LEFTSHIFT, "LShift"},
+    {zk::Keyboard::RIGHTSHIFT, "RShift"},
+    {zk::Keyboard::LEFTCONTROL, "LCtrl"},
+    {zk::Keyboard::RIGHTCONTROL, "RCtrl"},
+    {zk::Keyboard::LEFTALT, "LAlt"},
+    {zk::Keyboard::RIGHTALT, "RAlt"},
+    {zk::Keyboard::F1, "F1"},
+    {zk::Keyboard::F2, "F2"},
+    {zk::Keyboard::F3, "F3"},
+    {zk::Keyboard::F4, "F4"},
+    {zk::Keyboard::F5, "F5"},
+    {zk::Keyboard::F6, "F6"},
+    {zk::Keyboard::F7, "F7"},
+    {zk::Keyboard::F8, "F8"},
+    {zk::Keyboard::F9, "F9"},
+    {zk::Keyboard::F10, "F10"},
+    {zk::Keyboard::F11, "F11"},
+    {zk::Keyboard::F12, "F12"},
 };
 
 std::string keyName(zk::Keyboard::Key key) {
@@ -124,7 +139,8 @@ std::string describeInput(const zk::Event *p_event) {
         if (p_key->isRepeat()) word += "r";
         return word + modifierSuffix(p_key->getModifiers());
     }
-    if (auto p_text = dynamic_cast<const zk::EventText *>(p_event)) return "'" + zk::utf8Of(p_text->getCode()) + "'";
+    if (auto p_text = dynamic_cast<const zk::EventText *>(p_event))
+        return "'" + zk::utf8Of(p_text->getCode()) + "'";
     if (auto p_mouse = dynamic_cast<const zk::EventMouse *>(p_event)) return describeMouse(*p_mouse);
     if (auto p_resize = dynamic_cast<const zk::EventResize *>(p_event)) {
         return "resize" + std::to_string(p_resize->getWidth()) + "x" + std::to_string(p_resize->getHeight()) +
