@@ -31,9 +31,8 @@ int Pause::eventHandler(const Event *p_event) {
     if (p_event->getType() != KEYBOARD_EVENT) return 0;
     const EventKeyboard *p_keyboard = dynamic_cast<const EventKeyboard *>(p_event);
     if (!p_keyboard || p_keyboard->getKey() != pause_key) return 1;
-    // The pause key held down repeats; only its first press pauses, not its repeats, its hold
-    // reports or its release.
-    if (p_keyboard->getKeyboardAction() != KEY_PRESSED || p_keyboard->isRepeat()) return 1;
+    // The pause key held down repeats; only its first press pauses.
+    if (p_keyboard->isRepeat()) return 1;
 
     // The recorded run was paused here and resumed; a replay has nobody to wait for.
     if (Recorder::getInstance().isReplaying()) return 1;
@@ -78,7 +77,7 @@ int Pause::eventHandler(const Event *p_event) {
         if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // The releases read here never reached the input manager: without this, the pause key's next
-    // press would pass for its auto-repeat and pause nothing.
+    // press would pass for its auto-repeat.
     InputManager::getInstance().forgetKeysDown();
     log.writeLog(1, "Pause::eventHandler(): Game resumed.");
     return 1;

@@ -364,16 +364,10 @@ void InputManager::sendKey(const sf::Event &event, sf::RenderWindow &window) con
         toggle_key_held = pressed;
         return;
     }
-    // A key the window cannot name (one that types é, say) types text, and that is all a terminal
-    // says of it too.
-    if (event.key.code == sf::Keyboard::Unknown) return;
     EventKeyboard keyboard = toEventKeyboard(event.key);
     keyboard.setKeyboardAction(pressed ? KEY_PRESSED : KEY_RELEASED);
     int code = event.key.code;
     if (code >= 0 && code < sf::Keyboard::KeyCount) {
-        // Its release was sent when the window was made anew (or it was pressed before the window
-        // had the keyboard): the game never hears of a key going up twice.
-        if (!pressed && !keys_down[code]) return;
         // The window's auto-repeat sends presses without releases between them.
         keyboard.setRepeat(pressed && keys_down[code]);
         keys_down[code] = pressed;
@@ -470,10 +464,11 @@ void InputManager::toggleFullScreen(sf::RenderWindow &window) const {
     window.setVerticalSyncEnabled(true);
     sf::err().rdbuf(p_error_buffer);
     log.writeLog(1, "InputManager::getInput(): %s full screen.", full_screen ? "Entering" : "Leaving");
-    // The keys held now were pressed in the old window, whose releases are lost with it: they are
-    // released here, so that no key stays down for the game.
+    // Keys let go while the old window was replaced sent their releases to it, and they are lost
+    // with it: they are released here, so that no key stays down for the game. Keys still held send
+    // theirs to the new window.
     for (int code = 0; code < sf::Keyboard::KeyCount; code++) {
-        if (!keys_down[code]) continue;
+        if (!keys_down[code] || sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(code))) continue;
         keys_down[code] = false;
         EventKeyboard keyboard;
         keyboard.setKey(static_cast<Keyboard::Key>(engineKeyOf(code)));
@@ -505,9 +500,9 @@ void InputManager::sendHeldButtons(const sf::RenderWindow &window) const {
 void InputManager::sendHeldKeys() const {
     int modifiers = modifiersDown();
     for (const HeldKey &held : HELD_KEYS) {
-        // Only keys whose press the game was sent: not the Enter of Alt+Enter, nor a key released
-        // for the game when the window was made anew.
-        if (!keys_down[held.sfml] || !sf::Keyboard::isKeyPressed(held.sfml)) continue;
+        if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
+        // The Enter of Alt+Enter is the window's.
+        if (held.sfml == sf::Keyboard::Enter && toggle_key_held) continue;
         EventKeyboard keyboard;
         keyboard.setKey(held.key);
         keyboard.setKeyboardAction(KEY_DOWN);

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>  // std::count
+#include <algorithm>  // std::count_if
 #include <chrono>
 #include <cstdlib>  // std::system
 #include <functional>
@@ -492,12 +492,15 @@ INSTANTIATE_TEST_SUITE_P(Scripts, InputScriptWindowTest, ::testing::ValuesIn(zkt
 
 // Alt+Enter belongs to the window: it goes full screen and back, the game is told the new size each
 // time, and neither Enter nor a character reaches the game. Alt, pressed in the window that is
-// replaced, is released for the game.
+// replaced, comes up for the game: held on, its release comes to the new window; let go during the
+// change, the release is made up.
 TEST_F(InputWindowTest, AltEnterTogglesFullScreen) {
     sf::RenderWindow *p_window = zk::DisplayManager::getInstance().getWindow();
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    // Words of a key and action, whatever the modifiers: Alt's release comes with Alt.
     auto count = [&](const std::string &word) {
-        return std::count(recorder->words.begin(), recorder->words.end(), word);
+        return std::count_if(recorder->words.begin(), recorder->words.end(),
+                             [&](const std::string &w) { return w.rfind(word, 0) == 0; });
     };
     recorder->words.clear();
     // Held, so that Enter's repeats and release come to the new window.
