@@ -51,8 +51,11 @@ class TerminalInputScript : public ::testing::TestWithParam<zktest::InputScript>
         char folder_name[] = "input-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(folder_name));
         folder = std::string(cwd) + "/" + folder_name;
-        zktest::writeFile(folder + "/zk-config.txt", "display_backend:terminal,\nfont_file:" +
-                                                         zktest::sourcePath("zk-font.ttf") + ",\n");
+        // A long release time: tmux sends a script's keys at once, and a loaded machine must not spread
+        // them so far apart that a held key's repeats read as taps.
+        zktest::writeFile(folder + "/zk-config.txt",
+                          "display_backend:terminal,\nkey_release_time:1000,\nfont_file:" +
+                              zktest::sourcePath("zk-font.ttf") + ",\n");
         // A server of our own, so that nothing else running tmux is touched.
         socket = "zk-test-" + std::to_string(getpid()) + "-" + folder_name;
         std::string program = "cd " + folder + " && env -u DISPLAY ZELKOR_CONFIG=zk-config.txt " +
