@@ -103,6 +103,8 @@ class TerminalInput {
     int last_rows;
     bool buttons_held[3];
     Vector mouse_position;
+    // The modifiers of the last mouse report, for the held buttons' reports.
+    int mouse_modifiers;
     bool mouse_seen;
 };
 

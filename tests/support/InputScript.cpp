@@ -13,7 +13,7 @@ namespace zktest {
 namespace {
 
 // Mouse reports at cell (5, 3) in the SGR form, 1-based: column 6, row 4. Button codes: 0 left,
-// 2 right, 64 and 65 the wheel; +4 Shift, +16 Ctrl.
+// 2 right, 64 and 65 the wheel; +4 Shift, +8 Alt, +16 Ctrl.
 const std::vector<InputScript> SCRIPTS = {
     {"Tap", "key d", "send-keys -t zk d", "D+ 'd' D-", false, false},
     {"NamedKeys", "key Home End Prior Next Insert Delete F5", "send-keys -t zk Home End PPage NPage IC DC F5",
@@ -30,6 +30,8 @@ const std::vector<InputScript> SCRIPTS = {
      "click0@5,3/c release0@5,3/c", false, false},
     {"ShiftRightClick", "keydown shift click 3 keyup shift", "send-keys -t zk -l '\x1b[<6;6;4M\x1b[<6;6;4m'",
      "click1@5,3/s release1@5,3/s", false, false},
+    {"AltClick", "keydown alt click 1 keyup alt", "send-keys -t zk -l '\x1b[<8;6;4M\x1b[<8;6;4m'",
+     "click0@5,3/a release0@5,3/a", false, false},
     {"WheelUpAndDown", "click 4 click 5", "send-keys -t zk -l '\x1b[<64;6;4M\x1b[<65;6;4M'",
      "wheel+1@5,3 wheel-1@5,3", false, false},
     // 1280 x 960 pixels are 100 x 30 cells of 12.8 x 32.
