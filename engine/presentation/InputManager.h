@@ -67,8 +67,8 @@ class InputManager : public Manager {
     int modifiersDown() const;
     // Shows the picture in the window with its cells' proportions (or stretched, when configured).
     void fitView(sf::RenderWindow &window) const;
-    // Alt+Enter: the window goes full screen, or back to its configured size; the keys held are
-    // released and the new size is sent.
+    // Alt+Enter: the window goes full screen, or back to its configured size; keys let go meanwhile
+    // are released for the game, and the new size is sent.
     void toggleFullScreen(sf::RenderWindow &window) const;
 
     TerminalInput *p_terminal;
