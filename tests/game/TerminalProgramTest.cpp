@@ -27,27 +27,10 @@ namespace {
 const std::string READY = "way out ready";
 const std::string TITLE = "find the way out of the maze";
 
-std::string run(const std::string &command) {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
+// The shell commands and waits of every terminal test.
+std::string (&run)(const std::string &) = zktest::runCommand;
+using zktest::waitFor;
 
-// Waits for what the condition checks, at most timeout; returns whether it came.
-bool waitFor(const std::function<bool()> &condition,
-             std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
 
 class TerminalProgram : public ::testing::Test {
   protected:

@@ -108,8 +108,8 @@ std::string runCommand(const std::string &command) {
     return out;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeout_seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+bool waitFor(const std::function<bool()> &condition, std::chrono::seconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

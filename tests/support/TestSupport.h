@@ -3,6 +3,7 @@
 #include "Box.h"
 #include "Vector.h"
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -49,8 +50,8 @@ bool catchesSignal(int pid, int sig);
 
 // Runs a shell command and returns what it wrote on its standard output.
 std::string runCommand(const std::string &command);
-// Waits until condition holds, checking every 20 ms, at most timeout_seconds (generous: the machines
+// Waits until condition holds, checking every 20 ms, at most timeout (generous by default: the machines
 // running the tests are often loaded). Returns whether it held.
-bool waitFor(const std::function<bool()> &condition, int timeout_seconds = 30);
+bool waitFor(const std::function<bool()> &condition, std::chrono::seconds timeout = std::chrono::seconds(30));
 
 }  // namespace zktest
