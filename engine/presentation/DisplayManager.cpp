@@ -807,10 +807,13 @@ void DisplayManager::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Co
     p_rectangle->setFillColor(background);
     p_window->draw(*p_rectangle);
     p_text->setString(sf::String(code));
-    // sf::Text puts the baseline one character size below its position.
+    // sf::Text puts the baseline one character size below its position, stretched upright as the
+    // layout stretches glyphs.
+    float scale = layout.getVerticalScale();
+    p_text->setScale(1.f, scale);
     p_text->setPosition(
         cell.left + layout.getPenX() + shake_x,
-        cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) + shake_y);
+        cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) * scale + shake_y);
     p_text->setFillColor(color);
     p_window->draw(*p_text);
 }

@@ -5,7 +5,6 @@
 #include "Shape.h"
 #include "WorldManager.h"
 
-
 #include <locale>
 #include <random>
 #include <vector>
@@ -33,9 +32,12 @@ class CellByCell {
         rectangle.setPosition(cell.left, cell.top);
         window.draw(rectangle);
         text.setString(sf::String(ch, std::locale()));
-        // sf::Text puts the baseline one character size below its position.
+        // sf::Text puts the baseline one character size below its position; glyphs are stretched
+        // upright where cells are taller than the font's shape.
+        float scale = layout.getVerticalScale();
+        text.setScale(1.f, scale);
         text.setPosition(cell.left + layout.getPenX() + shake_x,
-                         cell.top + layout.getPenY() - text.getCharacterSize() + shake_y);
+                         cell.top + layout.getPenY() - text.getCharacterSize() * scale + shake_y);
         text.setFillColor(colour);
         window.draw(text);
     }
@@ -148,11 +150,12 @@ void expectSamePixelsAsCellByCell(float cell_width, float cell_height) {
             sf::Image direct = WindowFixture::screenshot();
             // The rasteriser adds a translation in another order than the batch does, so the last bit
             // of a vertex position can differ, and the cell shader blends a glyph over its background
-            // in its own arithmetic: a few hundred antialiased pixels of a full screen then differ by a
-            // level or two, nothing more.
+            // in its own arithmetic: some hundreds of antialiased pixels of a full screen then differ
+            // by a level or two, nothing more (more of them where glyphs are stretched upright and so
+            // sampled between texels).
             EXPECT_LE(WindowFixture::largestChannelDifference(batched, direct), 2)
                 << scene.size() << " shake " << shake;
-            EXPECT_LE(WindowFixture::differingPixels(batched, direct), 400)
+            EXPECT_LE(WindowFixture::differingPixels(batched, direct), 1000)
                 << scene.size() << " shake " << shake;
         }
     }
@@ -193,7 +196,8 @@ TEST_F(DisplayWindow, GlyphSitsInsideItsCellWhereATextAtThePenPutsIt) {
     EXPECT_EQ(size, display().getCharacterSize());
     sf::Text text("#", font, size);
     text.setStyle(sf::Text::Bold);
-    text.setPosition(26 + layout.getPenX(), 96 + layout.getPenY() - size);
+    text.setScale(1.f, layout.getVerticalScale());
+    text.setPosition(26 + layout.getPenX(), 96 + layout.getPenY() - size * layout.getVerticalScale());
     sf::FloatRect expected = text.getGlobalBounds();
     EXPECT_NEAR(expected.left, drawn.left, 1.0);
     EXPECT_NEAR(expected.top, drawn.top, 1.0);
