@@ -241,7 +241,8 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     EXPECT_EQ(0, countIn(walked, start_cell, cyan)) << "the hero left its start cell";
     EXPECT_GT(countIn(walked, Region{60, 96, 300, 192}, cyan), 30) << "the hero further along the corridor";
 
-    // A tap of E casts a spell: the Mana display counts down, so its frame gets one cell shorter.
+    // A tap of E casts a spell: the Mana display counts down from 10 to 9, so its number has fewer
+    // blue pixels (its box keeps its width).
     pointAt(900, 150);
     int mana_blue = countIn(walked, display_rows, blue);
     xdotool("key e");
