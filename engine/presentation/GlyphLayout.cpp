@@ -32,17 +32,17 @@ struct Extent {
 // and with bold glyphs squeezed into their box that ring catches a little of the glyph too.
 const int QUAD_PADDING = 1;
 
-// The union of the printable glyphs' quads relative to the pen, bold as the display draws them.
+// The union of the printable glyphs' boxes relative to the pen, bold as the display draws them.
 Extent printableExtent(const sf::Font &font, unsigned size) {
     Extent extent = {0, 0, 0, 0};
     bool first = true;
     for (unsigned code = FIRST_PRINTABLE; code <= LAST_PRINTABLE; code++) {
         const sf::Glyph &glyph = font.getGlyph(code, size, true);
         if (glyph.bounds.width <= 0 || glyph.bounds.height <= 0) continue;
-        int left = static_cast<int>(std::floor(glyph.bounds.left)) - QUAD_PADDING;
-        int top = static_cast<int>(std::floor(glyph.bounds.top)) - QUAD_PADDING;
-        int right = static_cast<int>(std::ceil(glyph.bounds.left + glyph.bounds.width)) + QUAD_PADDING;
-        int bottom = static_cast<int>(std::ceil(glyph.bounds.top + glyph.bounds.height)) + QUAD_PADDING;
+        int left = static_cast<int>(std::floor(glyph.bounds.left));
+        int top = static_cast<int>(std::floor(glyph.bounds.top));
+        int right = static_cast<int>(std::ceil(glyph.bounds.left + glyph.bounds.width));
+        int bottom = static_cast<int>(std::ceil(glyph.bounds.top + glyph.bounds.height));
         if (first) {
             extent = {left, top, right, bottom};
             first = false;
@@ -141,10 +141,12 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
         extent = printableExtent(font, size);
     }
     character_size = size;
-    glyph_left = extent.left;
-    glyph_top = extent.top;
-    glyph_width = extent.right - extent.left;
-    glyph_height = extent.bottom - extent.top;
+    // The boxes fit; the transparent ring of their quads may be cut at the cell's edge (with the
+    // padding counted too, glyphs at 12.8 pixels a cell came out a third narrower than a terminal's).
+    glyph_left = extent.left - QUAD_PADDING;
+    glyph_top = extent.top - QUAD_PADDING;
+    glyph_width = extent.right - extent.left + 2 * QUAD_PADDING;
+    glyph_height = extent.bottom - extent.top + 2 * QUAD_PADDING;
     // A cell taller than the font's shape (12.8 x 32 pixels for a shape of about 1 x 2) would leave
     // its glyphs a short band in the middle: they are stretched upright by as much as the cell is
     // taller than the shape, as a terminal's text fills its lines, so that the letters take the
@@ -157,8 +159,8 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
     }
     // Centred in the narrowest cell, the pen on whole pixels so that glyphs are drawn texel for
     // pixel (across only, when they are stretched).
-    pen_x = std::floor((room_x - glyph_width) / 2.f) - glyph_left;
-    pen_y = std::floor((room_y - glyph_height) / 2.f) - glyph_top;
+    pen_x = std::floor((room_x - glyph_width) / 2.f + 0.5f) - glyph_left;
+    pen_y = std::floor((room_y - glyph_height) / 2.f + 0.5f) - glyph_top;
     if (vertical_scale > 1)
         pen_y = (room_y - glyph_height * vertical_scale) / 2.f - glyph_top * vertical_scale;
     // The full block spans the font's whole character cell: box-drawing lines that reach its edges

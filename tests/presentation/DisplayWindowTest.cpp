@@ -39,7 +39,18 @@ class CellByCell {
         text.setPosition(cell.left + layout.getPenX() + shake_x,
                          cell.top + layout.getPenY() - text.getCharacterSize() * scale + shake_y);
         text.setFillColor(colour);
+        // The glyph is cut to the room every cell has, from the shaken cell's corner: a view showing
+        // only those pixels, one for one.
+        sf::FloatRect room(cell.left + shake_x, cell.top + shake_y, static_cast<float>(layout.getRoomWidth()),
+                           static_cast<float>(layout.getRoomHeight()));
+        sf::View clip(room);
+        sf::Vector2f size(window.getSize());
+        clip.setViewport(
+            sf::FloatRect(room.left / size.x, room.top / size.y, room.width / size.x, room.height / size.y));
+        sf::View whole = window.getView();
+        window.setView(clip);
         window.draw(text);
+        window.setView(whole);
     }
 
     void setBackground(sf::Color colour) { rectangle.setFillColor(colour); }
