@@ -68,9 +68,15 @@ void ViewObject::setBackgroundColor(Color new_background_color) { background_col
 
 int ViewObject::getValueWidth() const { return value_width; }
 
-void ViewObject::setValueWidth(int new_value_width) {
+int ViewObject::setValueWidth(int new_value_width) {
     // Beyond a few dozen columns the box would only leave the screen.
-    value_width = std::max(0, std::min(new_value_width, MAX_VALUE_WIDTH));
+    if (new_value_width < 0 || new_value_width > MAX_VALUE_WIDTH) {
+        LogManager::getInstance().writeLog(
+            "ViewObject::setValueWidth(): Warning! Value width out of range (%d). Ignored.", new_value_width);
+        return -1;
+    }
+    value_width = new_value_width;
+    return 0;
 }
 
 void ViewObject::setColor(Color new_color) {

@@ -60,10 +60,10 @@ class ViewObject : public Object {
     Color getBackgroundColor() const;
     void setBackgroundColor(Color new_background_color);
     // Columns the value takes at the least, padded with blanks on its left (0, the default: its
-    // digits only), so that the box keeps its width when the value loses a digit. Values outside
-    // 0 to MAX_VALUE_WIDTH are clamped to it.
+    // digits only), so that the box keeps its width when the value loses a digit. Returns 0, or -1
+    // (with a log line, nothing changed) for a width outside 0 to MAX_VALUE_WIDTH.
     int getValueWidth() const;
-    void setValueWidth(int new_value_width);
+    int setValueWidth(int new_value_width);
     ViewObjectLocation getLocation() const;
     // Places the object at one of the nine screen places of the current view; a value outside
     // 0 to 8 is logged and ignored.

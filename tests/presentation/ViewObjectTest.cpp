@@ -194,7 +194,7 @@ TEST_F(ViewObjectTest, Utf8LabelIsFramedByItsCharactersOverItsBackground) {
 }
 
 // With a value width the box keeps its width as the value loses digits; without one (the default)
-// it follows the digits; the width is clamped to its range.
+// it follows the digits; a width out of range is refused with a log line.
 TEST_F(ViewObjectTest, ValueWidthKeepsTheBoxAsTheValueShrinks) {
     zk::ViewObject *p_v = new zk::ViewObject;  // at (40, 1) with a border
     p_v->setViewString("Mana");
@@ -209,16 +209,23 @@ TEST_F(ViewObjectTest, ValueWidthKeepsTheBoxAsTheValueShrinks) {
         int width, value;
         const char *text, *dashes;
     } cases[] = {
-        {0, 10, "| Mana 10 |", " --------- "}, {0, 9, "| Mana 9 |", " -------- "},
-        {2, 9, "| Mana  9 |", " --------- "},  {2, 123, "| Mana 123 |", " ---------- "},
-        {-4, 9, "| Mana 9 |", " -------- "},
+        {0, 10, "| Mana 10 |", " --------- "},
+        {0, 9, "| Mana 9 |", " -------- "},
+        {2, 9, "| Mana  9 |", " --------- "},
+        {2, 123, "| Mana 123 |", " ---------- "},
     };
     for (const auto &c : cases) {
-        p_v->setValueWidth(c.width);
+        EXPECT_EQ(0, p_v->setValueWidth(c.width));
         p_v->setValue(c.value);
         EXPECT_NE(std::string::npos, row(1).find(c.text)) << c.width << " " << c.value;
         EXPECT_NE(std::string::npos, row(0).find(c.dashes)) << c.width << " " << c.value;
     }
-    p_v->setValueWidth(1000);
-    EXPECT_EQ(zk::MAX_VALUE_WIDTH, p_v->getValueWidth());
+    zk::LogManager::getInstance().setFlush(true);
+    for (int bad : {-1, zk::MAX_VALUE_WIDTH + 1}) {
+        EXPECT_EQ(-1, p_v->setValueWidth(bad));
+        EXPECT_EQ(2, p_v->getValueWidth());
+        EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"),
+                                     "ViewObject::setValueWidth(): Warning! Value width out of range (" +
+                                         std::to_string(bad) + "). Ignored."));
+    }
 }
