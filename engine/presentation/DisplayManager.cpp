@@ -20,6 +20,7 @@
 #include <cstdio>     // std::fopen, std::fwrite
 #include <cstdlib>    // std::getenv
 #include <locale>
+#include <sstream>   // std::ostringstream, std::istringstream
 #include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO
 #include <utility>   // std::swap
 
@@ -229,20 +230,28 @@ int DisplayManager::startUp() {
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
+    // SFML speaks on standard error, and where the system cannot sync (a virtual X server) it says so
+    // already when it makes the window, which asks for no sync. The loop paces the frames either
+    // way: that line is dropped, and whatever else SFML says goes to the log, not the player's
+    // terminal.
+    std::ostringstream sfml_says;
+    std::streambuf *p_error_buffer = sf::err().rdbuf(sfml_says.rdbuf());
     p_window = new sf::RenderWindow(sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
                                     sf::String(config.getWindowTitle(), std::locale()),
                                     static_cast<sf::Uint32>(config.getWindowStyle()), sf::ContextSettings());
+    if (p_window->isOpen()) p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
+    std::istringstream said(sfml_says.str());
+    for (std::string line; std::getline(said, line);) {
+        if (!line.empty() && line != "Setting vertical sync not supported")
+            log.writeLog(1, "DisplayManager::startUp(): SFML says: %s", line.c_str());
+    }
     if (!p_window->isOpen()) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         start_problem = NO_WINDOW;
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
-    // Where the system cannot sync (a virtual X server), SFML says so on standard error; the loop
-    // paces the frames either way, so the line is kept off the player's terminal.
-    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
-    p_window->setVerticalSyncEnabled(true);
-    sf::err().rdbuf(p_error_buffer);
 
     if (loadFont(config.getFontFile()) != 0) {
         start_problem = "the font '" + config.getFontFile() +

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>  // kill, SIGKILL
+#include <fcntl.h>  // open
 #include <cstdio>   // popen
 #include <cstdlib>  // mkdtemp, std::system
 #include <functional>
@@ -111,6 +112,9 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (chdir(folder.c_str()) != 0) _exit(126);
+            // What the game says on standard error is what a player sees in the terminal.
+            int error_file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (error_file < 0 || dup2(error_file, 2) < 0) _exit(125);
             execve(ZK_GAME_BINARY, argv, env.data());
             _exit(127);
         }
@@ -288,6 +292,9 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 
+    // SFML's word that a virtual X server cannot sync stays off the player's terminal.
+    std::string said = zktest::readFile(folder + "/stderr.txt");
+    EXPECT_EQ(std::string::npos, said.find("vertical sync")) << said;
     std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("** Game engine stopped **", log.back());
