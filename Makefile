@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-play configure configure-play build build-asan run play-terminal test test-fast bench fuzz clean format
+.PHONY: all layers deps deps-play configure configure-play build build-asan run play-terminal test test-fast bench fuzz clean format
 
 all: build
 
@@ -43,12 +43,16 @@ play-terminal: configure-play
 	{ echo 'display_backend:terminal,'; cat zk-config.txt; } > $(BUILD)/zk-config-terminal.txt
 	ZELKOR_CONFIG=$(BUILD)/zk-config-terminal.txt ./$(BUILD)/zelkor
 
+# The engine's folders include only from the folders below them: the script fails on a cycle.
+layers:
+	python3 scripts/include-graph.py
+
 # The whole suite, once in the normal build and once under AddressSanitizer and UBSan.
-test: build build-asan
+test: build build-asan layers
 	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
 
 # The normal build's suite only, for a quick check while working.
-test-fast: build
+test-fast: build layers
 	bash scripts/run-tests.sh $(BUILD)
 
 bench: build

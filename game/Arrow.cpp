@@ -1,9 +1,10 @@
 #include "Arrow.h"
 
 #include "Explosion.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "WorldManager.h"
+
+#include <zk/ObjectList.h>
+#include <zk/ObjectListIterator.h>
+#include <zk/WorldManager.h>
 
 Arrow::Arrow(zk::Vector origin) {
     lifetime = 30;

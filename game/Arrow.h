@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Event.h"
-#include "EventCollision.h"
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Event.h>
+#include <zk/EventCollision.h>
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 // A HARD projectile: kills the first enemy it hits and dies with it; after hitting anything else it
 // lingers for its lifetime and then goes. It leaves when it flies out of the world.

@@ -3,7 +3,8 @@
 #include "GameoverTrigger.h"
 #include "Hero.h"
 #include "Wall.h"
-#include "WorldManager.h"
+
+#include <zk/WorldManager.h>
 
 Cell::Cell(bool is_wall, bool is_end, bool is_start) {
     for (int i = 0; i < CELL_SLOTS; i++) objects[i] = nullptr;

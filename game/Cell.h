@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 // Most objects one cell can hold.
 const int CELL_SLOTS = 5;

@@ -1,9 +1,9 @@
 #include "Explosion.h"
 
-#include "ResourceManager.h"
-#include "Sound.h"
-#include "Sprite.h"
-#include "WorldManager.h"
+#include <zk/ResourceManager.h>
+#include <zk/Sound.h>
+#include <zk/Sprite.h>
+#include <zk/WorldManager.h>
 
 #include <algorithm>  // std::max
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Event.h"
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Event.h>
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 #include <string>
 

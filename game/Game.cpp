@@ -1,7 +1,8 @@
 #include "Game.h"
 
 #include "GameStart.h"
-#include "ResourceManager.h"
+
+#include <zk/ResourceManager.h>
 
 void loadGameResources() {
     zk::ResourceManager &rm = zk::ResourceManager::getInstance();

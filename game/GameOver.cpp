@@ -1,14 +1,15 @@
 #include "GameOver.h"
 
-#include "GameManager.h"
 #include "GameStart.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "Particle.h"
-#include "ResourceManager.h"
-#include "Sound.h"
-#include "Sprite.h"
-#include "WorldManager.h"
+
+#include <zk/GameManager.h>
+#include <zk/ObjectList.h>
+#include <zk/ObjectListIterator.h>
+#include <zk/Particle.h>
+#include <zk/ResourceManager.h>
+#include <zk/Sound.h>
+#include <zk/Sprite.h>
+#include <zk/WorldManager.h>
 
 namespace {
 // Steps between two fireworks of a won game.

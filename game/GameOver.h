@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Event.h"
-#include "ViewObject.h"
+#include <zk/Event.h>
+#include <zk/ViewObject.h>
 
 // The game-over screen: shown for as many steps as its sprite has frames; when it goes it ends the
 // game (everything the game made goes) and brings the start screen back. A won game shows its own

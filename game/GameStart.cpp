@@ -1,16 +1,17 @@
 #include "GameStart.h"
 
-#include "DisplayManager.h"
-#include "EventKeyboard.h"
-#include "GameManager.h"
 #include "Hero.h"
 #include "Level.h"
-#include "Music.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "ResourceManager.h"
 #include "Saucer.h"
-#include "WorldManager.h"
+
+#include <zk/DisplayManager.h>
+#include <zk/EventKeyboard.h>
+#include <zk/GameManager.h>
+#include <zk/Music.h>
+#include <zk/ObjectList.h>
+#include <zk/ObjectListIterator.h>
+#include <zk/ResourceManager.h>
+#include <zk/WorldManager.h>
 
 GameStart::GameStart() {
     setType("GameStart");

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Box.h"
-#include "Event.h"
-#include "Vector.h"
-#include "ViewObject.h"
+#include <zk/Box.h>
+#include <zk/Event.h>
+#include <zk/Vector.h>
+#include <zk/ViewObject.h>
 
 #include <set>
 

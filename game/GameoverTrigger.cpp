@@ -2,7 +2,8 @@
 
 #include "GameOver.h"
 #include "Hero.h"
-#include "WorldManager.h"
+
+#include <zk/WorldManager.h>
 
 GameoverTrigger::GameoverTrigger() { setSprite("end"); }
 

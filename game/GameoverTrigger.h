@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Event.h"
-#include "EventCollision.h"
-#include "Object.h"
+#include <zk/Event.h>
+#include <zk/EventCollision.h>
+#include <zk/Object.h>
 
 // The maze's end objective: the hero touching it ends the game (the hero stays).
 class GameoverTrigger : public zk::Object {

@@ -1,15 +1,16 @@
 #include "Hero.h"
 
 #include "Arrow.h"
-#include "EventView.h"
 #include "GameOver.h"
-#include "ResourceManager.h"
 #include "Reticle.h"
-#include "Sound.h"
 #include "Spell.h"
-#include "Sprite.h"
 #include "Sword.h"
-#include "WorldManager.h"
+
+#include <zk/EventView.h>
+#include <zk/ResourceManager.h>
+#include <zk/Sound.h>
+#include <zk/Sprite.h>
+#include <zk/WorldManager.h>
 
 #include <algorithm>  // std::min, std::max
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Event.h"
-#include "EventKeyboard.h"
-#include "EventMouse.h"
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Event.h>
+#include <zk/EventKeyboard.h>
+#include <zk/EventMouse.h>
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 class Reticle;
 

@@ -1,6 +1,6 @@
 #include "Level.h"
 
-#include "WorldManager.h"
+#include <zk/WorldManager.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Box.h"
 #include "Cell.h"
+
+#include <zk/Box.h>
 
 // Columns and rows of the maze.
 const int LEVEL_SIZE = 8;

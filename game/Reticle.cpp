@@ -1,9 +1,9 @@
 #include "Reticle.h"
 
-#include "DisplayManager.h"
-#include "EventMouse.h"
-#include "InputManager.h"
-#include "WorldManager.h"
+#include <zk/DisplayManager.h>
+#include <zk/EventMouse.h>
+#include <zk/InputManager.h>
+#include <zk/WorldManager.h>
 
 Reticle::Reticle() {
     setType("Reticle");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Event.h"
-#include "Object.h"
+#include <zk/Event.h>
+#include <zk/Object.h>
 
 // The hero's target marker: a red '+' that follows the mouse pointer and never collides.
 class Reticle : public zk::Object {

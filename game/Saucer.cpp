@@ -1,11 +1,12 @@
 #include "Saucer.h"
 
-#include "EventView.h"
-#include "GameManager.h"
 #include "Hero.h"
-#include "LogManager.h"
-#include "ObjectList.h"
-#include "WorldManager.h"
+
+#include <zk/EventView.h>
+#include <zk/GameManager.h>
+#include <zk/LogManager.h>
+#include <zk/ObjectList.h>
+#include <zk/WorldManager.h>
 
 Saucer::Saucer() {
     setSprite("enemy");

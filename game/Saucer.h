@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Event.h"
-#include "EventCollision.h"
-#include "Object.h"
+#include <zk/Event.h>
+#include <zk/EventCollision.h>
+#include <zk/Object.h>
 
 // The enemy: enters beyond the right edge and drifts left a quarter cell per step. It hurts the
 // hero on contact, and comes back with a companion when it escapes on the left.

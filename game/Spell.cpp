@@ -1,7 +1,8 @@
 #include "Spell.h"
 
 #include "Explosion.h"
-#include "WorldManager.h"
+
+#include <zk/WorldManager.h>
 
 Spell::Spell(zk::Vector origin) {
     lifetime = 30;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Event.h"
-#include "EventCollision.h"
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Event.h>
+#include <zk/EventCollision.h>
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 // A SOFT projectile that passes through everything for 30 steps, killing every enemy it touches.
 class Spell : public zk::Object {

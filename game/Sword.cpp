@@ -1,7 +1,8 @@
 #include "Sword.h"
 
 #include "Explosion.h"
-#include "WorldManager.h"
+
+#include <zk/WorldManager.h>
 
 Sword::Sword(zk::Vector origin, zk::Vector aim) {
     lifetime = 10;

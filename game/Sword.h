@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Event.h"
-#include "EventCollision.h"
-#include "Object.h"
-#include "Vector.h"
+#include <zk/Event.h>
+#include <zk/EventCollision.h>
+#include <zk/Object.h>
+#include <zk/Vector.h>
 
 // A SOFT blade standing still three cells from the hero for 11 steps; the first enemy that touches
 // it dies with it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Object.h"
+#include <zk/Object.h>
 
 // A block of the maze: HARD, sprite "wall", type "Wall".
 class Wall : public zk::Object {

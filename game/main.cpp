@@ -1,9 +1,10 @@
 // Zelkor: the maze game's entry point. Arguments are ignored.
 
 #include "Game.h"
-#include "GameManager.h"
-#include "LogManager.h"
-#include "Pause.h"
+
+#include <zk/GameManager.h>
+#include <zk/LogManager.h>
+#include <zk/Pause.h>
 
 #include <csignal>
 #include <cstdio>  // std::fprintf

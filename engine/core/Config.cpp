@@ -210,6 +210,8 @@ void Config::loadConfig(std::string new_config) {
     loadString(config, "window_title", window_title);
     loadBool(config, "show_mouse", show_mouse);
     loadBool(config, "headless", headless);
+    // A replay shows nothing whatever the file says.
+    if (force_headless) headless = true;
     loadString(config, "font_file", font_file);
     loadString(config, "logfile", logfile);
     loadInt(config, "random_seed", random_seed);
@@ -302,6 +304,10 @@ bool Config::getShowMouse() const { return show_mouse; }
 void Config::setShowMouse(bool value) { show_mouse = value; }
 bool Config::getHeadless() const { return headless; }
 void Config::setHeadless(bool value) { headless = value; }
+void Config::forceHeadless(bool value) {
+    force_headless = value;
+    if (value) headless = true;
+}
 std::string Config::getFontFile() const { return font_file; }
 void Config::setFontFile(std::string value) { font_file = value; }
 std::string Config::getLogFile() const { return logfile; }

@@ -53,6 +53,8 @@ class Config {
     void setShowMouse(bool value);
     bool getHeadless() const;
     void setHeadless(bool value);
+    // While forced, the configuration is headless whatever a file read later says (for replays).
+    void forceHeadless(bool value);
     std::string getFontFile() const;
     void setFontFile(std::string value);
     std::string getLogFile() const;
@@ -105,6 +107,7 @@ class Config {
     std::string window_title;
     bool show_mouse;
     bool headless;
+    bool force_headless = false;
     std::string font_file;
     std::string logfile;
     int random_seed;

@@ -1,9 +1,12 @@
 #include "Manager.h"
 
 #include "DestroyedWatch.h"
+#include "EventCollision.h"
+#include "EventHandler.h"
+#include "EventOut.h"
 #include "LogManager.h"
-#include "Object.h"
-#include "ObjectListIterator.h"
+
+#include <algorithm>  // std::find
 
 namespace zk {
 
@@ -35,7 +38,7 @@ void Manager::shutDown() {
     is_started = false;
 }
 
-int Manager::registerInterest(Object *p_o, std::string event_type) {
+int Manager::registerInterest(EventHandler *p_o, std::string event_type) {
     if (!isValid(event_type)) {
         // Collisions and leaving the world reach their objects with no registration, so asking for
         // them is harmless and only worth a line at a finer level; any other refusal is a mistake.
@@ -45,22 +48,26 @@ int Manager::registerInterest(Object *p_o, std::string event_type) {
                                            type.c_str(), event_type.c_str());
         return -1;
     }
+    if (!p_o) return -1;
     for (int i = 0; i < event_list_count; i++) {
-        if (event_name[i] == event_type) return obj_list[i].insert(p_o);
+        if (event_name[i] != event_type) continue;
+        obj_list[i].push_back(p_o);
+        return 0;
     }
     if (event_list_count == MAX_EVENTS) return -1;
     event_name[event_list_count] = event_type;
-    obj_list[event_list_count].clear();
-    if (obj_list[event_list_count].insert(p_o) == -1) return -1;
+    obj_list[event_list_count].assign(1, p_o);
     event_list_count++;
     return 0;
 }
 
-int Manager::unregisterInterest(Object *p_o, std::string event_type) {
+int Manager::unregisterInterest(EventHandler *p_o, std::string event_type) {
     for (int i = 0; i < event_list_count; i++) {
         if (event_name[i] != event_type) continue;
-        if (obj_list[i].remove(p_o) == -1) return -1;
-        if (obj_list[i].isEmpty()) {
+        auto found = std::find(obj_list[i].begin(), obj_list[i].end(), p_o);
+        if (found == obj_list[i].end()) return -1;
+        obj_list[i].erase(found);
+        if (obj_list[i].empty()) {
             // An entry lives only while someone listens: close the gap so later types keep their order.
             for (int j = i; j < event_list_count - 1; j++) {
                 event_name[j] = event_name[j + 1];
@@ -95,11 +102,9 @@ int Manager::onEvent(const Event *p_event) const {
         // Handlers may register, unregister or delete while we walk, so walk a copy, skipping the
         // listeners that an earlier handler destroyed.
         DestroyedWatch watch;
-        ObjectList listeners = obj_list[i];
-        ObjectListIterator li(&listeners);
-        for (li.first(); !li.isDone(); li.next()) {
-            Object *p_o = li.currentObject();
-            if (watch.wasDestroyed(p_o) || !p_o->isActive()) continue;
+        const std::vector<EventHandler *> listeners = obj_list[i];
+        for (EventHandler *p_o : listeners) {
+            if (watch.wasDestroyed(p_o) || !p_o->takesEvents()) continue;
             p_o->eventHandler(p_event);
             count++;
         }

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "Event.h"
-#include "ObjectList.h"
 
 #include <string>
+#include <vector>
 
 namespace zk {
 
-class Object;
+class EventHandler;
 
 // Most distinct event types one manager keeps interests for.
 const int MAX_EVENTS = 100;
 
-// Base of every engine manager: a start/stop state and per-event-type lists of interested objects.
+// Base of every engine manager: a start/stop state and per-event-type lists of interested objects
+// (event handlers; an Object is one).
 class Manager {
   public:
     virtual ~Manager();
@@ -29,9 +30,9 @@ class Manager {
 
     // Adds p_o to the objects interested in event_type. Returns 0, or -1 when the type is not valid
     // here, the pointer is null, or MAX_EVENTS distinct types are already in use.
-    int registerInterest(Object *p_o, std::string event_type);
+    int registerInterest(EventHandler *p_o, std::string event_type);
     // Removes one registration of p_o for event_type. Returns 0, or -1 when there was none.
-    int unregisterInterest(Object *p_o, std::string event_type);
+    int unregisterInterest(EventHandler *p_o, std::string event_type);
     // Calls eventHandler of every active object interested in the event's type; returns how many.
     int onEvent(const Event *p_event) const;
 
@@ -47,7 +48,7 @@ class Manager {
     bool is_started;
     int event_list_count;
     std::string event_name[MAX_EVENTS];
-    ObjectList obj_list[MAX_EVENTS];
+    std::vector<EventHandler *> obj_list[MAX_EVENTS];
 };
 
 }  // namespace zk

@@ -6,15 +6,10 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Recorder.h"
-#include "TerminalInput.h"
 #include "WorldManager.h"
 
-#include <SFML/Window.hpp>
-
 #include <algorithm>  // std::max, std::min
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace zk {
 
@@ -36,46 +31,13 @@ int Pause::eventHandler(const Event *p_event) {
 
     // The recorded run was paused here and resumed; a replay has nobody to wait for.
     if (Recorder::getInstance().isReplaying()) return 1;
+    InputManager &input = InputManager::getInstance();
     log.writeLog(1, "Pause::eventHandler(): Game paused.");
-    if (TerminalInput *p_terminal = InputManager::getInstance().getTerminal()) {
-        showPaused();
-        // A stop signal or a gone terminal also ends the pause, so that the game can end. The
-        // terminal reports no releases, so the pause key's own auto-repeat is told by its pace.
-        p_terminal->waitForKey([] { return stopPending(); }, static_cast<Keyboard::Key>(pause_key));
-        log.writeLog(1, "Pause::eventHandler(): Game resumed.");
-        return 1;
-    }
-    sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
-    if (!p_window) {
-        log.writeLog(
-            "Pause::eventHandler(): DisplayManager unexpectedly returned null window!  Cannot pause.");
-        return 0;
-    }
     showPaused();
-    // Everything but a key press is dropped while paused, the close button included. A stop signal
-    // ends the pause too, so that the loop can end the game.
-    bool resumed = false;
-    // The pause key is still down: until it is released, presses of it are the keyboard's auto-repeat
-    // (a slow step can hold a tap past the repeat delay), not a player asking to resume.
-    bool pause_key_held = true;
-    while (!resumed) {
-        sf::Event event;
-        while (p_window->pollEvent(event)) {
-            bool key_event = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
-            bool is_pause_key =
-                key_event && InputManager::getInstance().toEventKeyboard(event.key).getKey() == pause_key;
-            if (event.type == sf::Event::KeyReleased && is_pause_key) pause_key_held = false;
-            if (event.type != sf::Event::KeyPressed || (is_pause_key && pause_key_held)) continue;
-            log.writeLog(10, "Pause::eventHandler(): Keypress (%d)", static_cast<int>(event.key.code));
-            resumed = true;
-        }
-        if (!resumed && stopPending()) {
-            log.writeLog(1, "Pause::eventHandler(): Stop signal while paused.");
-            break;
-        }
-        // Ten milliseconds is too short for a player to notice and leaves the processor nearly idle.
-        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Until the pause key is released its presses are the keyboard's auto-repeat, not a player asking
+    // to resume. A stop signal or a gone terminal ends the pause too, so that the game can end.
+    if (input.waitForKey([] { return stopPending(); }, pause_key) != 0 && stopPending())
+        log.writeLog(1, "Pause::eventHandler(): Stop signal while paused.");
     log.writeLog(1, "Pause::eventHandler(): Game resumed.");
     return 1;
 }

@@ -72,7 +72,7 @@ Sprite *makeTitleSprite() {
 Splash::Splash() : countdown(SLIDE_STEPS), p_sprite(makeTitleSprite()) {
     if (!p_sprite) LogManager::getInstance().writeLog("Splash::Splash(): Error! Unable to allocate sprite.");
     Animation animation;
-    animation.setSprite(p_sprite);
+    animation.setSprite(p_sprite.get());
     // Frozen: the lettering is chosen by hand, never stepped.
     animation.setSlowdownCount(-1);
     setAnimation(animation, true);
@@ -98,8 +98,6 @@ Splash::Splash() : countdown(SLIDE_STEPS), p_sprite(makeTitleSprite()) {
 Splash::~Splash() {
     unregisterInterest(STEP_EVENT);
     unregisterInterest(KEYBOARD_EVENT);
-    delete p_sprite;
-    p_sprite = nullptr;
 }
 
 int Splash::eventHandler(const Event *p_event) {

@@ -2,6 +2,8 @@
 
 #include "Object.h"
 
+#include <memory>
+
 namespace zk {
 
 class Sprite;
@@ -22,7 +24,7 @@ class Splash : public Object {
 
   private:
     int countdown;
-    Sprite *p_sprite;
+    std::unique_ptr<Sprite> p_sprite;
 };
 
 // Runs the game loop with the title sequence until it ends (after about 3 seconds, or at a key).

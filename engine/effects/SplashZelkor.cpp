@@ -85,7 +85,7 @@ SplashZelkor::SplashZelkor(Vector init_end_p)
     if (!p_sprite) {
         LogManager::getInstance().writeLog("SplashZelkor::SplashZelkor(): Error! Unable to allocate sprite.");
     }
-    showSprite(this, p_sprite);
+    showSprite(this, p_sprite.get());
     setType("SplashZelkor");
     setSolidness(SPECTRAL);
 
@@ -117,8 +117,6 @@ int endSplashOn(Object *p_splash, const Event *p_event) {
 SplashZelkor::~SplashZelkor() {
     unregisterInterest(STEP_EVENT);
     unregisterInterest(KEYBOARD_EVENT);
-    delete p_sprite;
-    p_sprite = nullptr;
 }
 
 int SplashZelkor::eventHandler(const Event *p_event) {
@@ -131,13 +129,14 @@ int SplashZelkor::eventHandler(const Event *p_event) {
     // Stop once at or past the spot (y grows downwards, and the figure flies up).
     if (countdown < 1 && end_p.getY() >= getPosition().getY()) setVelocity(Vector(0, 0));
     if (countdown == REST_AT) {
-        delete p_sprite;
-        p_sprite = makeRestingSprite();
+        // The animation lets go of the flying sprite before it goes.
+        Sprite *p_resting = makeRestingSprite();
+        showSprite(this, p_resting);
+        p_sprite.reset(p_resting);
         if (!p_sprite) {
             LogManager::getInstance().writeLog(
                 "SplashZelkor::eventHandler(): Error! Unable to allocate sprite.");
         }
-        showSprite(this, p_sprite);
         Vector here = getPosition();
         setPosition(Vector(here.getX() - 1, here.getY()));
     }

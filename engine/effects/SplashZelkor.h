@@ -3,6 +3,8 @@
 #include "Object.h"
 #include "Vector.h"
 
+#include <memory>
+
 namespace zk {
 
 class Sprite;
@@ -28,7 +30,7 @@ class SplashZelkor : public Object {
   private:
     Vector end_p;
     int countdown;
-    Sprite *p_sprite;
+    std::unique_ptr<Sprite> p_sprite;
 };
 
 }  // namespace zk

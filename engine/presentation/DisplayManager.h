@@ -2,19 +2,19 @@
 
 #include "Console.h"
 #include "Color.h"
-#include "FileStream.h"
-#include "GlyphLayout.h"
 #include "Justification.h"
 #include "Manager.h"
-#include "Tileset.h"
 #include "Vector.h"
 
-#include <SFML/Graphics.hpp>
-
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+
+// The window's own types, for the games that draw into it themselves: such a game includes SFML.
+namespace sf {
+class Color;
+class RenderWindow;
+}  // namespace sf
 
 namespace zk {
 
@@ -23,29 +23,40 @@ namespace zk {
 // characters, and a terminal fewer still; beyond this the grids alone would take gigabytes.
 const int MAX_GRID_CHARS = 2048;
 
-class CellShader;
+class DisplayBackend;
 class Frame;
+class InputManager;
+class InputSource;
 class TerminalDisplay;
-class TerminalSession;
 
 // Width and height of one character cell in pixels. Only meaningful after the display started
 // (before, they divide 0 by 0).
 float charWidth();
 float charHeight();
+// A world position as a screen cell position: the view's corner lands on the view's origin (the
+// screen cell where the world starts, below and right of the view objects' rows), and back.
+Vector worldToView(Vector world_pos);
+Vector viewToWorld(Vector view_pos);
 // Converts a position in cells to pixels.
 Vector spacesToPixels(Vector spaces);
 // Converts a position in pixels to cells.
 Vector pixelsToSpaces(Vector pixels);
+// The RGB of an engine colour; CUSTOM and unknown colours give white (with a log line).
+Rgb colorToRgb(Color color);
 // The SFML colour of an engine colour; CUSTOM and unknown colours give white (with a log line).
-sf::Color colorToSFML(Color color);
+template <class SfmlColor = sf::Color>
+SfmlColor colorToSFML(Color color) {
+    Rgb rgb = colorToRgb(color);
+    return SfmlColor(rgb.r, rgb.g, rgb.b);
+}
 // Writes the RGB bytes of an engine colour; leaves them untouched for CUSTOM and unknown colours.
 void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &b);
 
-// Owns the window and turns character cells into pixels. Characters and shapes drawn during a
-// game-loop turn are collected and reach the window, in drawing order, at swapBuffers (or when
-// getWindow is asked for the window), so what a screenshot shows is what drawing each of them on its
-// own would show. Characters on whole cells go to the GPU as one grid per layer where shaders exist;
-// the rest is drawn as vertices.
+// Turns what the game draws into frames: each frame is a console of cells (what getScreen shows,
+// the same wherever the game runs) and goes, with what lies between cells, to the display the
+// configuration chose (a window, a terminal, or none when headless). In a window, characters and
+// shapes drawn during a game-loop turn reach it in drawing order at swapBuffers (or when getWindow is
+// asked for the window), so what a screenshot shows is what drawing each of them on its own would show.
 class DisplayManager : public Manager {
   public:
     static DisplayManager &getInstance();
@@ -97,13 +108,21 @@ class DisplayManager : public Manager {
     // Draws a filled convex polygon, its corners given in window pixels in order around it, in
     // colour (alpha blended), in drawing order with the characters. Returns 0, or -1 when there is no
     // window or fewer than three corners.
-    int drawPolygon(const sf::Vector2f *corners, size_t count, sf::Color color);
+    int drawPolygon(const Vector *corners, size_t count, Rgb color, unsigned char alpha = 255);
+    // The same with the window's own types (sf::Vector2f corners, an sf::Color).
+    template <class Point, class SfmlColor>
+    int drawPolygon(const Point *corners, size_t count, SfmlColor color);
+    // Draws a shape: the polygon in a window, and in every display the character ch in the cell
+    // nearest world_pos, its colour blended over the cell's by opacity, so that a terminal shows it
+    // and every backend's screen holds the same cells. Returns 0, or -1 when not started.
+    int drawShape(Vector world_pos, const Vector *corners, size_t count, char32_t ch, Rgb color,
+                  unsigned char opacity);
 
     // Shows what was drawn since the last call and clears the back buffer. Returns 0, or -1 when not
     // started, headless or windowless.
     int swapBuffers();
     // Sets the colour of empty cells; before start-up the colour is kept for the next start-up.
-    // Returns false in headless mode.
+    // Returns true.
     bool setBackgroundColor(Color new_color);
     // Shakes the characters by up to scale_x, scale_y pixels for the next duration swapBuffers
     // calls; with add, the values add to the current ones. Returns 0, or -1 (nothing changed) when a
@@ -118,6 +137,8 @@ class DisplayManager : public Manager {
     // The character size glyphs are drawn at: the configured one, made smaller where needed so that
     // every printable character fits whole inside its cell. 0 before start-up and in headless mode.
     unsigned getCharacterSize() const;
+    // True when frames reach a window or a terminal, false headless and before start-up.
+    bool isVisible() const;
     // True when there is a window to draw into.
     bool hasWindow() const;
     // True when the characters come from a bitmap tileset (a font_file ending in ".png").
@@ -130,7 +151,18 @@ class DisplayManager : public Manager {
     const TerminalDisplay *getTerminalDisplay() const;
     // Records that something was drawn straight into the window over these pixels (in view
     // coordinates), so that the cells drawn later in the frame paint their background over it.
-    void markDrawn(sf::FloatRect pixels);
+    void markDrawn(float left, float top, float width, float height);
+    // The same for an sf::FloatRect.
+    template <class Rect>
+    void markDrawn(const Rect &pixels) {
+        markDrawn(pixels.left, pixels.top, pixels.width, pixels.height);
+    }
+
+    // Where the world's view shows: the world position at the view's corner and the screen cell it is
+    // drawn at (the view's origin). The world manager keeps it up to date.
+    void placeView(Vector corner, Vector origin);
+    // The screen cell where the view's corner is drawn.
+    Vector getViewOrigin() const;
 
     // While on, characters that would land above or left of the view's origin on the screen
     // (WorldManager::getViewOrigin) are dropped: those cells belong to view objects. The world
@@ -150,121 +182,62 @@ class DisplayManager : public Manager {
     std::string getScreenText() const;
 
   private:
+    // The input manager reads the keyboard and mouse of the display this one opened.
+    friend class InputManager;
+    friend Vector worldToView(Vector world_pos);
+    friend Vector viewToWorld(Vector view_pos);
+
     DisplayManager();
+    // The keyboard and mouse of the display opened at start-up; null before.
+    std::unique_ptr<InputSource> makeInput();
     DisplayManager(const DisplayManager &) = delete;
     DisplayManager &operator=(const DisplayManager &) = delete;
 
-    // A code's glyph quad relative to its pen; blank when it shows nothing. A glyph that fills its
-    // cell is stretched over the whole cell box instead of being placed at the pen.
-    struct CellGlyph {
-        bool known = false;
-        bool blank = true;
-        bool fills = false;
-        GlyphLayout::Quad quad = {};
-    };
-
-    using PixelBox = GlyphLayout::Box;
-
-    bool drawingReady() const;
-    void startFrame();
-    bool bucketRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
-                     int &last_row) const;
-    void noteDrawn(const PixelBox &box);
-    bool drawnUnder(const PixelBox &cell, PixelBox &paint) const;
-    // The grid cells a box touches, with a cell more on every side; false when it touches none.
-    bool gridRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
-                   int &last_row) const;
-    // Loads the font named by the configuration from the first place that has it (see FontLookup.h).
-    int loadFont(const std::string &name);
-    void prepareCellBatch();
-    void releaseWindow();
-    int loadTileset(const std::string &path);
-    const CellGlyph &glyphOf(sf::Uint32 code);
-    const sf::Texture &glyphTexture() const;
-    sf::Uint32 glyphCodeOf(char ch) const;
-    int drawGlyph(Vector world_pos, char32_t ch, sf::Uint32 glyph_code, Rgb fg, const Rgb *p_bg);
+    // Records a character in the frame's console and hands it to the display. from_byte: drawn from
+    // a char.
+    int drawGlyph(Vector world_pos, char32_t ch, bool from_byte, Rgb fg, const Rgb *p_bg);
     int drawText(Vector world_pos, const std::string &str, Justification just, Color color,
                  const Color *p_background);
-    void appendQuad(float left, float top, float right, float bottom, sf::Color color, float u1, float v1,
-                    float u2, float v2);
-    void drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color, sf::Color background);
-    void flushCells() const;
-    void recordCell(Cell *p_cell, char32_t ch, Rgb fg, Rgb bg);
     bool outsideView(Vector world_pos) const;
     bool gridCellOf(Vector view_pos, int &column, int &row) const;
-    void markOverlay(const PixelBox &box);
-    bool overlayCovers(int column, int row) const;
     Cell *drawingCellAt(Vector world_pos);
     Cell *drawingCellAtView(Vector view_pos);
-    int startTerminal();
-    void releaseTerminal();
-    void presentInTerminal();
     Rgb backgroundRgb() const;
+    // Sets the next frame's shake offsets, counting the shake down.
+    void nextShake();
 
-    // The font file, which FreeType reads from as long as the font is used: before the font, so
-    // that it goes after it.
-    std::unique_ptr<FileStream> p_font_stream;
-    sf::Font font;
-    sf::RenderWindow *p_window;
+    std::unique_ptr<DisplayBackend> p_backend;
     int window_horizontal_pixels;
     int window_vertical_pixels;
     int window_horizontal_chars;
     int window_vertical_chars;
-    sf::RectangleShape *p_rectangle;
-    sf::Color window_background_color;
-    sf::Text *p_text;
+    Rgb background;
     int shake_duration;
     int shake_scale_x;
     int shake_scale_y;
     int shake_x;
     int shake_y;
-
     // A colour set before start-up wins over the configured one at the next start-up.
     bool has_preset_background;
-    GlyphLayout layout;
     Color preset_background;
-    // Cells of the current turn as triangles (two per background, two per glyph) in drawing order,
-    // textured from the font's page; backgrounds sample its opaque white corner.
-    bool batch_cells;
-    mutable std::vector<sf::Vertex> cell_vertices;
-    // Glyphs by the code the font is asked for: a table for the first 256, a map beyond.
-    CellGlyph glyphs[256];
-    std::unordered_map<sf::Uint32, CellGlyph> high_glyphs;
-    sf::Uint32 char_codes[256];
-    // The bitmap tileset characters come from instead of the font, when one is used.
-    Tileset tileset;
-    bool use_tileset;
-    // A cell's background only changes pixels where something was drawn earlier in the frame (it
-    // has the colour the frame was cleared to), so it is painted only over the part of it where
-    // something lies. What was drawn is kept as one box per bucket of about 16 x 16 pixels,
-    // stamped with the frame it belongs to.
-    sf::Color cleared_color;
-    int bucket_columns;
-    int bucket_rows;
-    float bucket_width;
-    float bucket_height;
-    unsigned frame_stamp;
-    std::vector<PixelBox> drawn;
-    std::vector<unsigned> drawn_stamp;
-    // Cells set on the shader's grid are stamped one by one instead: thousands of them a frame.
-    std::vector<unsigned> grid_drawn_stamp;
-    // Characters on whole cells of an unshaken frame go to the cell shader's pending layer, which
-    // is drawn under the pending vertices; a cell that pending vertices touch (stamped with the
-    // layer's number) first has both drawn, so that it covers them. The shader is made with the
-    // window: its textures need a graphics context.
-    CellShader *p_cell_shader;
-    bool use_cell_shader;
-    mutable unsigned overlay_layer;
-    std::vector<unsigned> overlay_stamp;
     // What the frame being drawn and the last frame shown hold, cell by cell.
     Console screen_drawing;
     Console screen_shown;
     bool clip_to_view;
-    // In a terminal: its raw mode and screen modes, and what writes the frames; null otherwise.
-    TerminalSession *p_session;
-    TerminalDisplay *p_terminal;
+    Vector view_corner;
+    Vector view_origin;
     std::string start_problem;
     bool screen_file_failed;
 };
+
+template <class Point, class SfmlColor>
+int DisplayManager::drawPolygon(const Point *corners, size_t count, SfmlColor color) {
+    // Shapes have at most a few corners; more than this are not a polygon anyone draws.
+    const size_t MOST = 64;
+    if (!corners || count < 3 || count > MOST) return -1;
+    Vector points[MOST];
+    for (size_t i = 0; i < count; i++) points[i] = Vector(corners[i].x, corners[i].y);
+    return drawPolygon(points, count, Rgb{color.r, color.g, color.b}, color.a);
+}
 
 }  // namespace zk

@@ -3,7 +3,6 @@
 #include "DisplayManager.h"
 #include "LogManager.h"
 #include "Utf8.h"
-#include "WorldManager.h"
 
 #include <cmath>    // std::floor
 #include <utility>  // std::move

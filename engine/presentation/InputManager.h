@@ -4,22 +4,24 @@
 #include "Manager.h"
 #include "Vector.h"
 
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Window/Event.hpp>
-
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace zk {
 
+class InputSource;
 class TerminalInput;
 
-// Turns the window's keyboard and mouse activity into events, once per game-loop step.
+// Turns the keyboard and mouse of the display the game runs in (a window, a terminal, or none) into
+// events, once per game-loop step; while a recording is replayed, its events instead.
 class InputManager : public Manager {
   public:
     static InputManager &getInstance();
+    ~InputManager() override;
 
-    // Turns the window's key repeat on, so that held keys send repeated presses. Returns 0, or -1 when
-    // the display manager is not started.
+    // Starts reading the display's keyboard and mouse. Returns 0, or -1 when the display manager is
+    // not started.
     int startUp() override;
     void shutDown() override;
 
@@ -28,16 +30,26 @@ class InputManager : public Manager {
 
     // Sends an event for every pending key press, repeat or release, typed character, resize and mouse
     // move, click, release or wheel turn, then one for every held mouse button and every held key. A
-    // window close sets game over instead.
+    // window closed or a terminal gone sets game over instead.
     void getInput() const;
 
-    // The pointer's position in view cells while it is over the window. Returns false, leaving
+    // The pointer's position in view cells while it is over the picture. Returns false, leaving
     // view_pos alone, in headless mode, without a window, or with the pointer elsewhere.
     bool getPointer(Vector &view_pos) const;
 
-    // A keyboard event for an SFML key event with its modifiers, its action left undefined. Keys the
-    // engine does not name get their SFML code + 97.
-    EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
+    // Blocks until a key is pressed (what a pause waits for), dropping everything else; presses of
+    // held_key are skipped while they are its auto-repeat. Checks give_up between short waits.
+    // Returns 0 on a key, -1 when give_up said so, nobody is left to press one, or there is no
+    // keyboard (headless, not started, a replay).
+    int waitForKey(const std::function<bool()> &give_up, int held_key = Keyboard::UNDEFINED_KEY);
+
+    // A keyboard event for a window key event (an sf::Event::KeyEvent) with its modifiers, its action
+    // left undefined. Keys the engine does not name get their window code + 97.
+    template <class KeyEvent>
+    EventKeyboard toEventKeyboard(const KeyEvent &key_event) const {
+        return toEventKeyboard(static_cast<int>(key_event.code), key_event.shift, key_event.control, key_event.alt);
+    }
+    EventKeyboard toEventKeyboard(int window_code, bool shift, bool control, bool alt) const;
 
     // The terminal's keyboard and mouse when display_backend is terminal, else null.
     TerminalInput *getTerminal() const;
@@ -49,27 +61,11 @@ class InputManager : public Manager {
 
     // Sends an event to the registered objects; every keyboard and mouse event goes out here.
     void deliver(const Event *p_event) const;
-    // Drains the window during a replay, which reads no input from it; only closing it counts.
-    // Returns true when the window was closed.
-    bool drainWindow(sf::Window &window) const;
-    void sendHeldButtons(const sf::RenderWindow &window) const;
-    void sendHeldKeys() const;
-    void getTerminalInput() const;
-    void sendKey(const sf::Event &event, sf::RenderWindow &window) const;
-    void sendMouse(const sf::Event &event, const sf::RenderWindow &window) const;
-    void sendResize(const sf::Event &event, sf::RenderWindow &window) const;
-    // The modifier keys down after the key events read so far, as a mask of Modifier values.
-    int modifiersDown() const;
-    // Shows the picture in the window with its cells' proportions (or stretched, when configured).
-    void fitView(sf::RenderWindow &window) const;
-    // Alt+Enter: the window goes full screen, or back to its configured size.
-    void toggleFullScreen(sf::RenderWindow &window) const;
 
-    TerminalInput *p_terminal;
-    // Which window keys are down, so that a press of a key already down is known as its repeat
-    // (SFML's press events do not say). Changed while reading input, which is otherwise const.
-    mutable bool keys_down[sf::Keyboard::KeyCount];
-    mutable bool full_screen;
+    // The display's own keyboard and mouse, and the same recorded or replaced by a replay.
+    std::unique_ptr<InputSource> p_device;
+    std::unique_ptr<InputSource> p_recording;
+    std::unique_ptr<InputSource> p_replay;
 };
 
 }  // namespace zk

@@ -2,14 +2,12 @@
 
 #include "Config.h"
 #include "LogManager.h"
-#include "Object.h"
 #include "ReadableFile.h"
-#include "ObjectListIterator.h"
 #include "Sprite.h"
 #include "Utf8.h"
 #include "Utility.h"
-#include "WorldManager.h"
 
+#include <memory>
 #include <sstream>
 #include <utility>  // std::move
 
@@ -164,16 +162,6 @@ Frame readFrame(std::vector<std::string> &data, int width, int height) {
 
 int getLineNumber() { return line_number; }
 
-int showingCount(const Sprite *p_sprite) {
-    int count = 0;
-    ObjectList all = WorldManager::getInstance().getAllObjects(true);
-    ObjectListIterator li(&all);
-    for (li.first(); !li.isDone(); li.next()) {
-        if (li.currentObject()->getAnimation().getSprite() == p_sprite) count++;
-    }
-    return count;
-}
-
 ResourceManager::ResourceManager()
     : sprite(),
       sprite_count(0),
@@ -185,7 +173,7 @@ ResourceManager::ResourceManager()
 }
 
 ResourceManager::~ResourceManager() {
-    for (int i = 0; i < sprite_count; i++) delete sprite[i];
+    for (int i = 0; i < sprite_count; i++) sprite[i].reset();
 }
 
 ResourceManager &ResourceManager::getInstance() {
@@ -211,8 +199,7 @@ int ResourceManager::startUp() {
 
 void ResourceManager::shutDown() {
     for (int i = 0; i < sprite_count; i++) {
-        delete sprite[i];
-        sprite[i] = nullptr;
+        sprite[i].reset();
     }
     sprite_count = 0;
     for (int i = 0; i < MAX_SOUNDS; i++) {
@@ -229,7 +216,7 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
         log.writeLog("%s not started!", getType().c_str());
         return -1;
     }
-    Sprite *p_sprite = nullptr;
+    std::unique_ptr<Sprite> p_sprite;
     if (sprite_count == MAX_SPRITES) {
         log.writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
                      MAX_SPRITES);
@@ -265,9 +252,9 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     }
 
     p_sprite->setLabel(label);
-    sprite[sprite_count++] = p_sprite;
     // Formatting every row costs a copy of each frame: only when the trace is shown.
-    if (log.getLogLevel() >= 15) traceFrames(p_sprite);
+    if (log.getLogLevel() >= 15) traceFrames(p_sprite.get());
+    sprite[sprite_count++] = std::move(p_sprite);
     log.writeLog("ResourceManager::loadSprite(): Sprite '%s' loaded.", label.c_str());
     return 0;
 }
@@ -290,7 +277,7 @@ void ResourceManager::traceFrames(const Sprite *p_sprite) const {
     }
 }
 
-Sprite *ResourceManager::readSprite(std::istream &file) {
+std::unique_ptr<Sprite> ResourceManager::readSprite(std::istream &file) {
     LogManager &log = LogManager::getInstance();
 
     // Header
@@ -376,7 +363,7 @@ Sprite *ResourceManager::readSprite(std::istream &file) {
         return nullptr;
     }
 
-    Sprite *p_sprite = new Sprite(frames);
+    auto p_sprite = std::make_unique<Sprite>(frames);
     p_sprite->setWidth(width);
     p_sprite->setHeight(height);
     p_sprite->setSlowdown(slowdown);
@@ -391,7 +378,6 @@ Sprite *ResourceManager::readSprite(std::istream &file) {
         log.writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.", color.c_str());
         log.writeLog("  Valid colors are: black, red, green, yellow,");
         log.writeLog("                    blue, magenta, cyan and white.");
-        delete p_sprite;
         return nullptr;
     }
     p_sprite->setColor(static_cast<Color>(color_value));
@@ -403,13 +389,11 @@ Sprite *ResourceManager::readSprite(std::istream &file) {
         Frame frame = readFrameAt(body, next, width, height);
         if (frame.getCodes().empty()) {
             log.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
-            delete p_sprite;
             return nullptr;
         }
         if (p_sprite->addFrame(frame) == -1) {
             log.writeLog("ResourceManager::loadSprite(): Error! Cannot add Frame.");
             log.writeLog("\tFramecount is %d, max is %d", p_sprite->getFrameCount() + 1, frames);
-            delete p_sprite;
             return nullptr;
         }
     }
@@ -418,20 +402,17 @@ Sprite *ResourceManager::readSprite(std::istream &file) {
         log.writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
         for (size_t i = next; i < body.size(); i++)
             log.writeLog("\tline %d: %s", line_number++, body[i].c_str());
-        delete p_sprite;
         return nullptr;
     }
 
     // Footer
     std::vector<std::string> footer = readData(file, "FOOTER");
     if (footer.empty()) {
-        delete p_sprite;
         return nullptr;
     }
     if (matchLineStr(footer, "version").empty()) {
         log.writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in FOOTER (line %d).", "version",
                      line_number);
-        delete p_sprite;
         return nullptr;
     }
     reportUnused(footer, "FOOTER");
@@ -443,16 +424,15 @@ int ResourceManager::unloadSprite(std::string label) {
         if (sprite[i]->getLabel() != label) continue;
         // Objects hold plain pointers to their sprite: deleting it under them would leave each one
         // drawing freed memory.
-        int shown_by = showingCount(sprite[i]);
+        int shown_by = this->shown_by ? this->shown_by(sprite[i].get()) : 0;
         if (shown_by > 0) {
             LogManager::getInstance().writeLog(
                 "ResourceManager::unloadSprite(): Error! Sprite '%s' is shown by %d object(s); not unloaded.",
                 label.c_str(), shown_by);
             return -1;
         }
-        delete sprite[i];
-        for (int j = i; j < sprite_count - 1; j++) sprite[j] = sprite[j + 1];
-        sprite[--sprite_count] = nullptr;
+        for (int j = i; j < sprite_count - 1; j++) sprite[j] = std::move(sprite[j + 1]);
+        sprite[--sprite_count].reset();
         return 0;
     }
     return -1;
@@ -462,7 +442,7 @@ Sprite *ResourceManager::getSprite(std::string label) const {
     LogManager &log = LogManager::getInstance();
     log.writeLog(5, "ResourceManager::getSprite(): Looking for sprite '%s'.", label.c_str());
     for (int i = 0; i < sprite_count; i++) {
-        if (sprite[i]->getLabel() == label) return sprite[i];
+        if (sprite[i]->getLabel() == label) return sprite[i].get();
     }
     log.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
     return nullptr;
@@ -570,5 +550,7 @@ Music *ResourceManager::getMusic(std::string label) {
     log.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
     return nullptr;
 }
+
+void ResourceManager::setShownBy(std::function<int(const Sprite *)> counter) { shown_by = std::move(counter); }
 
 }  // namespace zk

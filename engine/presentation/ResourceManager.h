@@ -6,6 +6,8 @@
 #include "Sound.h"
 
 #include <istream>
+#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,17 +76,21 @@ class ResourceManager : public Manager {
     // The first music labelled label, or null (with a warning).
     Music *getMusic(std::string label);
 
+    // Tells how many objects show a sprite, so that one still shown is never unloaded under them. The
+    // world manager gives it while it runs; without it every sprite counts as unused.
+    void setShownBy(std::function<int(const Sprite *)> counter);
+
   private:
     ResourceManager();
     ~ResourceManager() override;
     ResourceManager(const ResourceManager &) = delete;
     ResourceManager &operator=(const ResourceManager &) = delete;
 
-    Sprite *readSprite(std::istream &file);
+    std::unique_ptr<Sprite> readSprite(std::istream &file);
     // The level-15 trace of every row of every frame.
     void traceFrames(const Sprite *p_sprite) const;
 
-    Sprite *sprite[MAX_SPRITES];
+    std::unique_ptr<Sprite> sprite[MAX_SPRITES];
     int sprite_count;
     // Largest sprite file read, copied from the configuration at start-up.
     int sprite_file_limit;
@@ -93,6 +99,7 @@ class ResourceManager : public Manager {
     int sound_count;
     Music music[MAX_MUSICS];
     int music_count;
+    std::function<int(const Sprite *)> shown_by;
 };
 
 }  // namespace zk

@@ -3,9 +3,6 @@
 #include "Config.h"
 #include "DisplayManager.h"
 #include "LogManager.h"
-#include "WorldManager.h"
-
-#include <SFML/Graphics/Transform.hpp>
 
 #include <algorithm>  // std::min
 #include <cmath>      // std::cos, std::sin
@@ -18,15 +15,15 @@ const int MOST_CORNERS = 10;
 
 // The corners of a regular polygon of n points and radius 1 as sf::CircleShape places them (from
 // the top, clockwise, around (1, 1)), worked out once for every point count a shape can have.
-const sf::Vector2f &unitCorner(int count, int index) {
-    static sf::Vector2f corners[MOST_CORNERS + 1][MOST_CORNERS];
+const Vector &unitCorner(int count, int index) {
+    static Vector corners[MOST_CORNERS + 1][MOST_CORNERS];
     static bool ready = false;
     if (!ready) {
         static const float pi = 3.141592654f;
         for (int n = 3; n <= MOST_CORNERS; n++) {
             for (int i = 0; i < n; i++) {
                 float angle = i * 2 * pi / n - pi / 2;
-                corners[n][i] = sf::Vector2f(std::cos(angle), std::sin(angle));
+                corners[n][i] = Vector(std::cos(angle), std::sin(angle));
             }
         }
         ready = true;
@@ -112,12 +109,15 @@ int Shape::getPointCount() const {
 int Shape::draw(Vector world_pos) {
     LogManager &log = LogManager::getInstance();
     DisplayManager &display = DisplayManager::getInstance();
-    if (display.isTerminal()) return drawAsCell(world_pos);
-    if (!display.hasWindow()) {
-        log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
-        return -1;
+    // Where there are no pixels the shape is one character of its figure at its cell; every display
+    // keeps that cell, so that the screens of a window, a terminal and a headless run agree.
+    char32_t ch;
+    switch (type) {
+        case CIRCLE: ch = U'o'; break;
+        case SQUARE: ch = U'#'; break;
+        case TRIANGLE: ch = U'^'; break;
+        default: return 0;
     }
-    if (type != CIRCLE && type != SQUARE && type != TRIANGLE) return 0;
     Vector pixel_pos = spacesToPixels(worldToView(world_pos));
 
     if (color != CUSTOM) colorToRGB(color, r, g, b);
@@ -142,40 +142,28 @@ int Shape::draw(Vector world_pos) {
         corner_y = pixel_pos.getY() - s / 1.75f;
     }
     int count = getPointCount();
-    sf::Vector2f corners[MOST_CORNERS];
+    Vector corners[MOST_CORNERS];
     if (rotation == 0) {
         // The transform below without its rotation, worked out directly: thousands of particles a
         // frame are circles.
         for (int i = 0; i < count; i++) {
-            const sf::Vector2f &unit = unitCorner(count, i);
-            corners[i] =
-                sf::Vector2f(corner_x + (radius + unit.x * radius), corner_y + (radius + unit.y * radius));
+            const Vector &unit = unitCorner(count, i);
+            corners[i] = Vector(corner_x + (radius + unit.getX() * radius), corner_y + (radius + unit.getY() * radius));
         }
     } else {
-        sf::Transform transform;
-        transform.translate(corner_x, corner_y).rotate(rotation);
+        // Rotated about the bounding square's corner, then moved there, in the order and precision
+        // a 2D transform matrix would work it out.
+        float rad = rotation * 3.141592654f / 180.f;
+        float cosine = std::cos(rad), sine = std::sin(rad);
         for (int i = 0; i < count; i++) {
-            const sf::Vector2f &unit = unitCorner(count, i);
-            corners[i] = transform.transformPoint(radius + unit.x * radius, radius + unit.y * radius);
+            const Vector &unit = unitCorner(count, i);
+            float x = radius + unit.getX() * radius, y = radius + unit.getY() * radius;
+            corners[i] = Vector(cosine * x + -sine * y + corner_x, sine * x + cosine * y + corner_y);
         }
     }
     log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel_pos.getX(), pixel_pos.getY());
     // Batched with the characters, in drawing order: one draw call for the whole frame.
-    display.drawPolygon(corners, static_cast<size_t>(count), sf::Color(r, g, b, opacity));
-    return 0;
-}
-
-int Shape::drawAsCell(Vector world_pos) {
-    // A terminal has no pixels: the shape becomes one character of its figure at its cell.
-    char32_t ch;
-    switch (type) {
-        case CIRCLE: ch = U'o'; break;
-        case SQUARE: ch = U'#'; break;
-        case TRIANGLE: ch = U'^'; break;
-        default: return 0;
-    }
-    if (color != CUSTOM) colorToRGB(color, r, g, b);
-    return DisplayManager::getInstance().drawCell(world_pos, ch, Rgb{r, g, b}, opacity);
+    return display.drawShape(world_pos, corners, static_cast<size_t>(count), ch, Rgb{r, g, b}, opacity);
 }
 
 std::string toString(const Shape &shape) {

@@ -18,7 +18,7 @@ Sprite::Sprite(int max_frames)
       frame(nullptr),
       label("[Undefined]") {
     // An unchecked count from a sprite file must neither throw nor ask for gigabytes.
-    if (max_frames >= 0 && max_frames <= MAX_SPRITE_FRAMES) frame = new (std::nothrow) Frame[max_frames];
+    if (max_frames >= 0 && max_frames <= MAX_SPRITE_FRAMES) frame.reset(new (std::nothrow) Frame[max_frames]);
     if (!frame) {
         LogManager::getInstance().writeLog("Sprite::Sprite(): Error! Unable to allocate %d frames.",
                                            max_frames);
@@ -26,7 +26,7 @@ Sprite::Sprite(int max_frames)
     }
 }
 
-Sprite::~Sprite() { delete[] frame; }
+Sprite::~Sprite() = default;
 
 int Sprite::addFrame(Frame new_frame) {
     if (frame_count >= max_frame_count) return -1;

@@ -4,6 +4,7 @@
 #include "Frame.h"
 #include "Vector.h"
 
+#include <memory>
 #include <string>
 
 namespace zk {
@@ -61,7 +62,7 @@ class Sprite {
     Color color;
     int slowdown;
     char32_t transparency;
-    Frame *frame;
+    std::unique_ptr<Frame[]> frame;
     std::string label;
 };
 

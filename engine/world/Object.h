@@ -3,10 +3,12 @@
 #include "Animation.h"
 #include "Box.h"
 #include "Event.h"
+#include "EventHandler.h"
 #include "Shape.h"
 #include "Path.h"
 #include "Vector.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ const int MAX_OBJ_EVENTS = 100;
 // Base class of everything in the game world. An object enters the world when constructed and is
 // deleted only by the world manager (see WorldManager::markForDelete). Setters of the attributes that
 // the scene graph indexes tell it first, so the object is always filed where its flags say.
-class Object {
+class Object : public EventHandler {
   public:
     // Default attributes, the next id, then insertion into the world (a logged warning and no
     // insertion when the world manager is not started).
@@ -178,7 +180,9 @@ class Object {
 
     // Handles an event; returns 1 when handled, 0 when not. Games override it, passing "zk-path"
     // events on here: a found path is taken and followed, and the finished search is deleted.
-    virtual int eventHandler(const Event *p_event);
+    int eventHandler(const Event *p_event) override;
+    // Whether events reach it: while it is active.
+    bool takesEvents() const override;
     // Draws the object at its position. Returns 0 on success, -1 on failure.
     virtual int draw();
 
@@ -234,7 +238,7 @@ class Object {
     std::vector<std::string> event_name;
     bool modified[ATTR_COUNT];
     Shape shape;
-    PathFind *p_path_find;
+    std::unique_ptr<PathFind> p_path_find;
     Path path;
     bool follow_path;
     bool avoid_collisions;

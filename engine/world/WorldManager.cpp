@@ -6,6 +6,7 @@
 #include "EventOut.h"
 #include "Geometry.h"
 #include "LogManager.h"
+#include "ResourceManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
 #include "SpatialGrid.h"
@@ -31,17 +32,19 @@ bool drawsAnywhere(const Object *p_o) { return dynamic_cast<const ViewObject *>(
 
 }  // namespace
 
-Vector worldToView(Vector world_pos) {
-    const WorldManager &world = WorldManager::getInstance();
-    return world_pos - world.getView().getCorner() + world.getViewOrigin();
+WorldManager::WorldManager() : p_view_following(nullptr) {
+    setType("WorldManager");
+    // Objects hold plain pointers to their sprites: the resource manager asks before deleting one.
+    ResourceManager::getInstance().setShownBy([this](const Sprite *p_sprite) {
+        int count = 0;
+        ObjectList all = getAllObjects(true);
+        ObjectListIterator li(&all);
+        for (li.first(); !li.isDone(); li.next()) {
+            if (li.currentObject()->getAnimation().getSprite() == p_sprite) count++;
+        }
+        return count;
+    });
 }
-
-Vector viewToWorld(Vector view_pos) {
-    const WorldManager &world = WorldManager::getInstance();
-    return view_pos - world.getViewOrigin() + world.getView().getCorner();
-}
-
-WorldManager::WorldManager() : p_view_following(nullptr), watch_depth(0) { setType("WorldManager"); }
 
 WorldManager &WorldManager::getInstance() {
     static WorldManager world_manager;
@@ -58,6 +61,7 @@ int WorldManager::startUp() {
     boundary = Box(Vector(0, 0), 0, 0);
     view = Box(Vector(0, 0), 0, 0);
     view_origin = Vector(0, 0);
+    placeView();
     view_slack = Vector(0, 0);
     p_view_following = nullptr;
     if (scene_graph.startUp() == -1) {
@@ -99,7 +103,7 @@ bool WorldManager::isValid(std::string event_type) const {
 
 int WorldManager::insertObject(Object *p_o) {
     // A new object built where a destroyed one lived is not the destroyed one.
-    if (!destroyed.empty()) destroyed.erase(p_o);
+    DestroyedWatch::noteCreated(p_o);
     if (!isStarted()) {
         LogManager &log = LogManager::getInstance();
         log.writeLog(2, "WorldManager::insertObject(): Warning! Not adding Object %d",
@@ -114,13 +118,13 @@ int WorldManager::removeObject(Object *p_o) {
     // The object is going away: nothing may keep pointing at it.
     if (p_o && p_o == p_view_following) p_view_following = nullptr;
     if (p_o && !deletions.isEmpty()) deletions.remove(p_o);
-    if (p_o && watch_depth > 0) destroyed.insert(p_o);
+    DestroyedWatch::noteDestroyed(p_o);
     return scene_graph.removeObject(p_o);
 }
 
 int WorldManager::markForDelete(Object *p_o) {
     // Already destroyed (by a destructor earlier in this deletion round, say): nothing left to delete.
-    if (p_o && watch_depth > 0 && wasDestroyed(p_o)) return 0;
+    if (p_o && DestroyedWatch::isOpen() && DestroyedWatch().wasDestroyed(p_o)) return 0;
     if (contains(deletions, p_o)) return 0;
     if (deletions.insert(p_o) == -1) {
         LogManager::getInstance().writeLog(
@@ -368,11 +372,19 @@ void WorldManager::setBoundary(Box new_boundary) { boundary = new_boundary; }
 
 Box WorldManager::getView() const { return view; }
 
-void WorldManager::setView(Box new_view) { view = new_view; }
+void WorldManager::setView(Box new_view) {
+    view = new_view;
+    placeView();
+}
 
 Vector WorldManager::getViewOrigin() const { return view_origin; }
 
-void WorldManager::setViewOrigin(Vector new_view_origin) { view_origin = new_view_origin; }
+void WorldManager::setViewOrigin(Vector new_view_origin) {
+    view_origin = new_view_origin;
+    placeView();
+}
+
+void WorldManager::placeView() const { DisplayManager::getInstance().placeView(view.getCorner(), view_origin); }
 
 void WorldManager::setViewPosition(Vector view_pos) {
     // The clamping takes the boundary to start at (0,0); a view wider than it sits at 0.
@@ -384,6 +396,7 @@ void WorldManager::setViewPosition(Vector view_pos) {
     if (y + view.getVertical() > boundary.getVertical()) y = boundary.getVertical() - view.getVertical();
     if (y < 0) y = 0;
     view.setCorner(Vector(x, y));
+    placeView();
 }
 
 Object *WorldManager::getViewFollowing() const { return p_view_following; }
@@ -412,16 +425,5 @@ void WorldManager::setViewSlack(Vector new_view_slack) {
 }
 
 SceneGraph &WorldManager::getSceneGraph() { return scene_graph; }
-
-void WorldManager::openWatch() { watch_depth++; }
-
-void WorldManager::closeWatch() {
-    if (watch_depth > 0) watch_depth--;
-    if (watch_depth == 0) destroyed.clear();
-}
-
-bool WorldManager::wasDestroyed(const Object *p_o) const {
-    return !destroyed.empty() && destroyed.count(p_o) > 0;
-}
 
 }  // namespace zk

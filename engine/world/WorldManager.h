@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box.h"
+#include "DisplayManager.h"
 #include "Circle.h"
 #include "Line.h"
 #include "Manager.h"
@@ -14,10 +15,6 @@
 namespace zk {
 
 class Object;
-
-// World position to view position (relative to the view's corner), and back.
-Vector worldToView(Vector world_pos);
-Vector viewToWorld(Vector view_pos);
 
 // Owns every game object: inserts, moves, collides, draws and deletes them, answers questions about
 // the world, and keeps the world boundary and the view, which can follow one object.
@@ -99,18 +96,14 @@ class WorldManager : public Manager {
     SceneGraph &getSceneGraph();
 
   private:
-    friend class DestroyedWatch;
-
     WorldManager();
     WorldManager(const WorldManager &) = delete;
     WorldManager &operator=(const WorldManager &) = delete;
 
     void moveView(Vector new_pos);
+    // Tells the display where the view now stands.
+    void placeView() const;
     void deleteMarked();
-
-    void openWatch();
-    void closeWatch();
-    bool wasDestroyed(const Object *p_o) const;
 
     SceneGraph scene_graph;
     ObjectList deletions;
@@ -119,10 +112,6 @@ class WorldManager : public Manager {
     Box view;
     Vector view_origin;
     Vector view_slack;
-
-    // Objects destroyed while a DestroyedWatch is open.
-    int watch_depth;
-    std::unordered_set<const Object *> destroyed;
 };
 
 }  // namespace zk

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics.hpp>
 
 #include <sys/resource.h>  // getrusage
 #include <unistd.h>        // symlink

@@ -11,6 +11,8 @@
 #include "Sword.h"
 #include "Wall.h"
 
+#include <SFML/Audio.hpp>
+
 using zktest::GameTest;
 
 namespace {

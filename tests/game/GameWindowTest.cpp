@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>

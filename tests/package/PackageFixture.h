@@ -64,21 +64,12 @@ class WorkLock {
 // Installs the engine of this build into PREFIX. Returns the install's exit status; output says why.
 inline int installEngine(std::string &output) {
     WorkLock lock;
-    int result = run(
-        quoted(ZK_CMAKE_COMMAND) + " --install " + quoted(ZK_BUILD_DIR) + " --prefix " + quoted(PREFIX),
-        output);
-    // An install leaves headers that an earlier build installed and this one no longer has: they go,
-    // so that every header left is one the engine has now.
+    // Headers an earlier build installed and this one no longer has (or no longer installs) must not
+    // linger: the headers folder is this install's alone.
     std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator(PREFIX + "/include/zk", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "zk.h") continue;
-        bool current = false;
-        for (const auto &folder : std::filesystem::directory_iterator(std::string(ZK_SOURCE_DIR) + "/engine", error))
-            current |= std::filesystem::exists(folder.path() / name);
-        if (!current) std::filesystem::remove(entry.path(), error);
-    }
-    return result;
+    std::filesystem::remove_all(PREFIX + "/include/zk", error);
+    return run(quoted(ZK_CMAKE_COMMAND) + " --install " + quoted(ZK_BUILD_DIR) + " --prefix " + quoted(PREFIX),
+               output);
 }
 
 // Configures (once) and builds examples/<name> against the installed engine. Returns the path of its

@@ -53,8 +53,8 @@ TEST(InstalledPackage, EveryHeaderCompilesAloneAndIncludesOnlyInstalledFiles) {
             if (m[1] == "\"") {
                 EXPECT_TRUE(fs::is_regular_file(zk_dir / included)) << name << " includes " << included;
             } else {
-                EXPECT_TRUE(standardHeader(included) || included.rfind("SFML/", 0) == 0)
-                    << name << " includes <" << included << ">";
+                // The window library stays behind the engine's seam: a game that wants it includes it.
+                EXPECT_TRUE(standardHeader(included)) << name << " includes <" << included << ">";
             }
         }
         // One translation unit per header, so each must bring everything it needs itself.

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <SFML/Audio.hpp>
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 // Writes a mono 44.1 kHz WAV file of a sine tone and returns its name.

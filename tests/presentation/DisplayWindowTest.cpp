@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 // The straightforward way to draw a cell: one rectangle over the cell and one text per character,

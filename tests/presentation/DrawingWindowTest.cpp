@@ -9,6 +9,8 @@
 #include <filesystem>  // std::filesystem::create_directories
 #include <vector>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 struct Placed {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 // The default window at one font scale.

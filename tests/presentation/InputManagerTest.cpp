@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics.hpp>
+
 TEST(InputManager, HeadlessStartsAndSendsNothing) {
     zktest::useHeadlessConfig();
     zk::LogManager::getInstance().setLogLevel(5);

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 struct Seen {

@@ -19,6 +19,9 @@
 #include <sys/resource.h>  // getrusage
 #include <vector>
 
+#include <SFML/Audio.hpp>
+#include <SFML/Graphics.hpp>
+
 using zk::ResourceManager;
 
 namespace {

@@ -21,6 +21,8 @@
 #include <unistd.h>        // symlink
 #include <vector>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 long peakKilobytes() {

@@ -7,6 +7,8 @@
 #include <cmath>  // std::lround
 #include <string>
 
+#include <SFML/Graphics.hpp>
+
 namespace {
 
 // Cells at whole positions go through the cell shader, those half a cell over through vertices.

@@ -39,7 +39,7 @@ TEST_F(ViewObjectTest, FreshObjectSettings) {
     EXPECT_EQ("", v->getViewString());
     for (int a = 0; a < zk::VIEW_ATTR_COUNT; a++)
         EXPECT_TRUE(v->isModified(static_cast<zk::ViewObjectAttribute>(a)));
-    EXPECT_LT(v->draw(), 0);  // headless: nothing can be drawn
+    EXPECT_EQ(0, v->draw());
 }
 
 TEST_F(ViewObjectTest, LocationsWithAndWithoutBorder) {

@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 #include "WorldManager.h"
 
+#include <SFML/Graphics.hpp>
+
 class ViewObjectWindowTest : public WindowFixture {
   protected:
     void SetUp() override {

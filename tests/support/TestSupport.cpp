@@ -6,8 +6,11 @@
 #include <cstring>  // std::strstr
 #include <dlfcn.h>  // dlopen
 #include <link.h>   // dl_iterate_phdr
+#include <chrono>
+#include <cstdio>  // popen
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace zk {
 
@@ -92,6 +95,26 @@ bool catchesSignal(int pid, int sig) {
         return (mask >> (sig - 1)) & 1;
     }
     return false;
+}
+
+std::string runCommand(const std::string &command) {
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    pclose(pipe);
+    return out;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeout_seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
 }
 
 }  // namespace zktest

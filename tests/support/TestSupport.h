@@ -3,6 +3,7 @@
 #include "Box.h"
 #include "Vector.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,5 +46,11 @@ void useHeadlessConfig(int frame_time = 33);
 void keepGraphicsDriverLoaded();
 // Whether process pid has a handler installed for sig, read from the caught-signals mask in /proc.
 bool catchesSignal(int pid, int sig);
+
+// Runs a shell command and returns what it wrote on its standard output.
+std::string runCommand(const std::string &command);
+// Waits until condition holds, checking every 20 ms, at most timeout_seconds (generous: the machines
+// running the tests are often loaded). Returns whether it held.
+bool waitFor(const std::function<bool()> &condition, int timeout_seconds = 30);
 
 }  // namespace zktest

@@ -1,33 +1,45 @@
 #include "Sound.h"
 
+#include "AudioErrorFilter.h"
 #include "AudioFileCheck.h"
 #include "FileStream.h"
 #include "LogManager.h"
+
+#include <SFML/Audio.hpp>
 
 #include <exception>  // std::exception
 
 namespace zk {
 
-Sound::Sound() : label("[Undefined]") {}
+struct Sound::Player {
+    // First, so that SFML's audio objects below are made with the filter in place.
+    AudioErrorFilterInstalled quiet_audio_errors;
+    sf::Sound sound;
+    sf::SoundBuffer sound_buffer;
+};
 
-Sound::Sound(const Sound &other) : sound_buffer(other.sound_buffer), label(other.label) {
-    if (sound_buffer.getSampleCount() > 0) sound.setBuffer(sound_buffer);
+Sound::Sound() : p_player(std::make_unique<Player>()), label("[Undefined]") {}
+
+Sound::Sound(const Sound &other) : p_player(std::make_unique<Player>()), label(other.label) {
+    p_player->sound_buffer = other.p_player->sound_buffer;
+    if (p_player->sound_buffer.getSampleCount() > 0) p_player->sound.setBuffer(p_player->sound_buffer);
 }
 
 Sound &Sound::operator=(const Sound &other) {
     if (this == &other) return *this;
+    sf::Sound &sound = p_player->sound;
     // Detach first: the buffer is about to change under the player.
     sound.stop();
     sound.resetBuffer();
-    sound_buffer = other.sound_buffer;
+    p_player->sound_buffer = other.p_player->sound_buffer;
     label = other.label;
-    if (sound_buffer.getSampleCount() > 0) sound.setBuffer(sound_buffer);
+    if (p_player->sound_buffer.getSampleCount() > 0) sound.setBuffer(p_player->sound_buffer);
     return *this;
 }
 
 Sound::~Sound() {
-    sound.stop();
-    sound.resetBuffer();
+    p_player->sound.stop();
+    p_player->sound.resetBuffer();
 }
 
 int Sound::loadSound(std::string filename) {
@@ -46,12 +58,12 @@ int Sound::loadSound(std::string filename) {
     }
     // The decoder sizes its sample vector from the file; whatever it cannot allocate is a failed load.
     try {
-        if (!sound_buffer.loadFromStream(stream)) return -1;
+        if (!p_player->sound_buffer.loadFromStream(stream)) return -1;
     } catch (const std::exception &e) {
         log.writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(), e.what());
         return -1;
     }
-    sound.setBuffer(sound_buffer);
+    p_player->sound.setBuffer(p_player->sound_buffer);
     return 0;
 }
 
@@ -61,18 +73,18 @@ std::string Sound::getLabel() const { return label; }
 
 void Sound::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
-    sound.play();
-    sound.setLoop(loop);
+    p_player->sound.play();
+    p_player->sound.setLoop(loop);
 }
 
-void Sound::pause() { sound.pause(); }
+void Sound::pause() { p_player->sound.pause(); }
 
-void Sound::stop() { sound.stop(); }
+void Sound::stop() { p_player->sound.stop(); }
 
-sf::Sound Sound::getSound() const { return sound; }
+sf::Sound Sound::getSound() const { return p_player->sound; }
 
-sf::Sound::Status Sound::getStatus() const { return sound.getStatus(); }
+int Sound::getStatusCode() const { return static_cast<int>(p_player->sound.getStatus()); }
 
-sf::Time Sound::getPlayingOffset() const { return sound.getPlayingOffset(); }
+sf::Time Sound::getPlayingOffset() const { return p_player->sound.getPlayingOffset(); }
 
 }  // namespace zk

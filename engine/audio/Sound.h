@@ -1,10 +1,13 @@
 #pragma once
 
-#include "AudioErrorFilter.h"
-
-#include <SFML/Audio.hpp>
-
+#include <memory>
 #include <string>
+
+// The audio library's own types, for the games that use them: such a game includes SFML.
+namespace sf {
+class Sound;
+class Time;
+}  // namespace sf
 
 namespace zk {
 
@@ -33,15 +36,21 @@ class Sound {
 
     // A copy of the player (a copy does not share the playing state: ask getStatus for that).
     sf::Sound getSound() const;
-    // Whether the player is stopped, playing or paused, and how far into the samples it is.
-    sf::Sound::Status getStatus() const;
+    // Whether the player is stopped (0), paused (1) or playing (2).
+    int getStatusCode() const;
+    // The same as the player's own status (sf::Sound::Status); a template so that only the games
+    // that ask for it need the audio library's headers.
+    template <class Player = sf::Sound>
+    typename Player::Status getStatus() const {
+        return static_cast<typename Player::Status>(getStatusCode());
+    }
+    // How far into the samples the player is.
     sf::Time getPlayingOffset() const;
 
   private:
-    // First, so that SFML's audio objects below are made with the filter in place.
-    AudioErrorFilterInstalled quiet_audio_errors;
-    sf::Sound sound;
-    sf::SoundBuffer sound_buffer;
+    // The player and its samples, made with the audio library's error filter in place.
+    struct Player;
+    std::unique_ptr<Player> p_player;
     std::string label;
 };
 

@@ -1,33 +1,46 @@
 #include "Music.h"
 
+#include "AudioErrorFilter.h"
 #include "AudioFileCheck.h"
 #include "FileStream.h"
 #include "LogManager.h"
+
+#include <SFML/Audio.hpp>
 
 #include <exception>  // std::exception
 
 namespace zk {
 
-Music::Music() : label("[Undefined]") {}
+struct Music::Player {
+    // First, so that SFML's audio objects below are made with the filter in place.
+    AudioErrorFilterInstalled quiet_audio_errors;
+    // Before the player, which streams from it until it is destroyed.
+    FileStream stream;
+    sf::Music music;
+};
+
+Music::Music() : p_player(std::make_unique<Player>()), label("[Undefined]") {}
+
+Music::~Music() = default;
 
 int Music::loadMusic(std::string filename) {
     LogManager &log = LogManager::getInstance();
     // A track may replace one that is playing from the stream about to be reopened.
-    music.stop();
+    p_player->music.stop();
     // Music streams while it plays, so it has no size limit; what it streams from is still the
     // file that was checked.
-    if (stream.open(filename, -1) != 0) {
+    if (p_player->stream.open(filename, -1) != 0) {
         log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(),
-                     stream.getFile().getProblem().c_str());
+                     p_player->stream.getFile().getProblem().c_str());
         return -1;
     }
-    std::string problem = audioFileProblem(stream.getFile(), false);
+    std::string problem = audioFileProblem(p_player->stream.getFile(), false);
     if (!problem.empty()) {
         log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), problem.c_str());
         return -1;
     }
     try {
-        return music.openFromStream(stream) ? 0 : -1;
+        return p_player->music.openFromStream(p_player->stream) ? 0 : -1;
     } catch (const std::exception &e) {
         log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), e.what());
         return -1;
@@ -40,20 +53,20 @@ std::string Music::getLabel() const { return label; }
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    music.play();
-    music.setLoop(loop);
+    p_player->music.play();
+    p_player->music.setLoop(loop);
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
-    music.pause();
+    p_player->music.pause();
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-    music.stop();
+    p_player->music.stop();
 }
 
-sf::Music *Music::getMusic() { return &music; }
+sf::Music *Music::getMusic() { return &p_player->music; }
 
 }  // namespace zk

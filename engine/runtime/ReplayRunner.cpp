@@ -7,9 +7,6 @@
 #include "Recorder.h"
 
 #include <algorithm>  // std::find
-#include <cstdio>     // std::remove
-#include <cstdlib>    // std::getenv, setenv, unsetenv, mkstemp
-#include <unistd.h>   // write, close
 
 namespace zk {
 
@@ -18,28 +15,11 @@ ReplayRunner::ReplayRunner(std::string path) : recording_path(path), steps_run(0
 void ReplayRunner::watchSteps(const std::vector<int> &steps) { watched = steps; }
 
 int ReplayRunner::startHeadless() {
-    // The game manager reads the configuration file afresh at start-up, so the run is made headless
-    // through a copy of it that says so first (the first value of a key wins).
-    std::string text = "headless:true,\n" + Config::getInstance().readConfig() + "\n";
-    char path[] = "/tmp/zk-replay-config-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        if (fd >= 0) close(fd);
-        LogManager::getInstance().writeLog(
-            "ReplayRunner::run(): Error! cannot write a headless configuration.");
-        return -1;
-    }
-    close(fd);
-    const char *old_config = std::getenv("ZELKOR_CONFIG");
-    std::string kept = old_config ? old_config : "";
-    setenv("ZELKOR_CONFIG", path, 1);
+    // The game manager reads the configuration afresh at start-up: headless is forced through it.
+    Config &config = Config::getInstance();
+    config.forceHeadless(true);
     int result = GameManager::getInstance().startUp();
-    if (old_config) {
-        setenv("ZELKOR_CONFIG", kept.c_str(), 1);
-    } else {
-        unsetenv("ZELKOR_CONFIG");
-    }
-    std::remove(path);
+    config.forceHeadless(false);
     return result;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "AudioErrorFilter.h"
-#include "FileStream.h"
-
-#include <SFML/Audio.hpp>
-
+#include <memory>
 #include <string>
+
+// The audio library's own type, for the games that use it: such a game includes SFML.
+namespace sf {
+class Music;
+}  // namespace sf
 
 namespace zk {
 
@@ -14,6 +15,7 @@ class Music {
   public:
     // No file, label "[Undefined]".
     Music();
+    ~Music();
 
     // Opens the file for streaming and keeps it open while the music plays. Returns 0, or -1
     // (logged) when it is not a regular file or its header claims what it cannot hold or play.
@@ -34,11 +36,9 @@ class Music {
     Music(const Music &) = delete;
     Music &operator=(const Music &) = delete;
 
-    // First, so that SFML's audio objects below are made with the filter in place.
-    AudioErrorFilterInstalled quiet_audio_errors;
-    // Before the player, which streams from it until it is destroyed.
-    FileStream stream;
-    sf::Music music;
+    // The player and the file it streams from, made with the audio library's error filter in place.
+    struct Player;
+    std::unique_ptr<Player> p_player;
     std::string label;
 };
 

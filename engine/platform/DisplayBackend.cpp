@@ -1,0 +1,17 @@
+#include "DisplayBackend.h"
+
+#include "Config.h"
+#include "HeadlessDisplay.h"
+#include "TerminalScreen.h"
+#include "WindowDisplay.h"
+
+namespace zk {
+
+std::unique_ptr<DisplayBackend> makeDisplayBackend() {
+    Config &config = Config::getInstance();
+    if (config.getHeadless()) return std::make_unique<HeadlessDisplay>();
+    if (config.usesTerminal()) return std::make_unique<TerminalScreen>();
+    return std::make_unique<WindowDisplay>();
+}
+
+}  // namespace zk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Event.h"
+#include "Vector.h"
+
+#include <functional>
+
+namespace zk {
+
+class TerminalInput;
+
+// Where keyboard and mouse events come from: a window, a terminal, a recording, or nothing. Made by
+// the display backend whose window or terminal it reads, or wrapped around another source.
+class InputSource {
+  public:
+    // Receives each event; the event lives only during the call.
+    using Sink = std::function<void(const Event *)>;
+
+    virtual ~InputSource() = default;
+
+    // One game-loop step of input: every event that arrived, in order, then the held keys and
+    // buttons. Returns -1 when nobody is left to play (the window was closed, the terminal went
+    // away), else 0.
+    virtual int poll(const Sink &send) = 0;
+    // The pointer's position in view cells while it is over the picture; false, leaving view_pos
+    // alone, when it is not known.
+    virtual bool getPointer(Vector &view_pos) const = 0;
+    // Blocks until a key is pressed, dropping everything else; presses of held_key are skipped while
+    // they are its auto-repeat. Checks give_up between short waits. Returns 0 on a key, -1 when give_up
+    // said so, nobody is left to press one, or nothing can be waited for.
+    virtual int waitForKey(const std::function<bool()> &give_up, int held_key) = 0;
+    // The terminal's keyboard, when this source reads one.
+    virtual TerminalInput *getTerminal() { return nullptr; }
+};
+
+}  // namespace zk
