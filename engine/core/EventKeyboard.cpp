@@ -26,19 +26,16 @@ std::string toString(Keyboard::Key key) {
 }
 
 EventKeyboard::EventKeyboard()
-    : key_val(Keyboard::UNDEFINED_KEY),
-      keyboard_action(UNDEFINED_KEYBOARD_ACTION),
-      repeat(false),
-      modifiers(0) {
+    : key_val(Keyboard::UNDEFINED_KEY), keyboard_action(UNDEFINED_KEYBOARD_ACTION), repeat(false) {
     setType(KEYBOARD_EVENT);
 }
 
 EventKeyboard::EventKeyboard(const EventKeyboard &other)
     : Event(other),
+      ModifierKeys(other),
       key_val(other.key_val),
       keyboard_action(other.keyboard_action),
-      repeat(other.repeat),
-      modifiers(other.modifiers) {}
+      repeat(other.repeat) {}
 
 void EventKeyboard::setKey(Keyboard::Key new_key) { key_val = new_key; }
 
@@ -51,15 +48,5 @@ EventKeyboardAction EventKeyboard::getKeyboardAction() const { return keyboard_a
 bool EventKeyboard::isRepeat() const { return repeat; }
 
 void EventKeyboard::setRepeat(bool new_repeat) { repeat = new_repeat; }
-
-int EventKeyboard::getModifiers() const { return modifiers; }
-
-void EventKeyboard::setModifiers(int new_modifiers) { modifiers = new_modifiers; }
-
-bool EventKeyboard::isShift() const { return (modifiers & SHIFT_MODIFIER) != 0; }
-
-bool EventKeyboard::isCtrl() const { return (modifiers & CTRL_MODIFIER) != 0; }
-
-bool EventKeyboard::isAlt() const { return (modifiers & ALT_MODIFIER) != 0; }
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Event.h"
+#include "ModifierKeys.h"
 
 #include <string>
 
@@ -114,14 +115,6 @@ enum Key : int {
 
 }  // namespace Keyboard
 
-// Modifier keys held with a key or a click, as a mask.
-enum Modifier : int {
-    NO_MODIFIER = 0,
-    SHIFT_MODIFIER = 1,
-    CTRL_MODIFIER = 2,
-    ALT_MODIFIER = 4,
-};
-
 // What happened to a key.
 enum EventKeyboardAction : int {
     UNDEFINED_KEYBOARD_ACTION = -1,
@@ -136,7 +129,7 @@ std::string toString(Keyboard::Key key);
 // A key press, release or hold, sent by the input manager to objects registered for "zk-keyboard".
 // A key held down sends one press, then more presses marked as repeats at the system's repeat rate,
 // then a release; KEY_DOWN comes every step while the key is known to be held.
-class EventKeyboard : public Event {
+class EventKeyboard : public Event, public ModifierKeys {
   public:
     // Undefined key and action.
     EventKeyboard();
@@ -152,18 +145,12 @@ class EventKeyboard : public Event {
     // actions).
     bool isRepeat() const;
     void setRepeat(bool new_repeat);
-    // The modifier keys held with it, a mask of Modifier values.
-    int getModifiers() const;
-    void setModifiers(int new_modifiers);
-    bool isShift() const;
-    bool isCtrl() const;
-    bool isAlt() const;
+    // The modifier keys held with it: getModifiers(), isShift(), isCtrl(), isAlt() (ModifierKeys.h).
 
   private:
     Keyboard::Key key_val;
     EventKeyboardAction keyboard_action;
     bool repeat;
-    int modifiers;
 };
 
 }  // namespace zk

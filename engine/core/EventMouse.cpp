@@ -10,8 +10,7 @@ EventMouse::EventMouse()
       mouse_xy(),
       cell_x(0),
       cell_y(0),
-      wheel(0),
-      modifiers(0) {
+      wheel(0) {
     setType(MOUSE_EVENT);
 }
 
@@ -44,15 +43,5 @@ void EventMouse::setMouseCell(int new_cell_x, int new_cell_y) {
 int EventMouse::getWheel() const { return wheel; }
 
 void EventMouse::setWheel(int new_wheel) { wheel = new_wheel; }
-
-int EventMouse::getModifiers() const { return modifiers; }
-
-void EventMouse::setModifiers(int new_modifiers) { modifiers = new_modifiers; }
-
-bool EventMouse::isShift() const { return (modifiers & SHIFT_MODIFIER) != 0; }
-
-bool EventMouse::isCtrl() const { return (modifiers & CTRL_MODIFIER) != 0; }
-
-bool EventMouse::isAlt() const { return (modifiers & ALT_MODIFIER) != 0; }
 
 }  // namespace zk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Event.h"
-#include "EventKeyboard.h"
+#include "ModifierKeys.h"
 #include "Vector.h"
 
 namespace zk {
@@ -29,7 +29,7 @@ enum EventMouseAction : int {
 // A mouse click, hold, release, move or wheel turn, sent by the input manager to objects registered
 // for "zk-mouse". The position is in view cells from the picture's top-left corner; the cell is the
 // whole cell under the pointer, the same in a window and a terminal for the same spot.
-class EventMouse : public Event {
+class EventMouse : public Event, public ModifierKeys {
   public:
     // Undefined action and button, position (0,0).
     EventMouse();
@@ -48,12 +48,7 @@ class EventMouse : public Event {
     // For WHEEL: 1 per notch turned up (away from the player), -1 per notch down; 0 otherwise.
     int getWheel() const;
     void setWheel(int new_wheel);
-    // The modifier keys held, a mask of Modifier values (EventKeyboard.h).
-    int getModifiers() const;
-    void setModifiers(int new_modifiers);
-    bool isShift() const;
-    bool isCtrl() const;
-    bool isAlt() const;
+    // The modifier keys held: getModifiers(), isShift(), isCtrl(), isAlt() (ModifierKeys.h).
 
   private:
     EventMouseAction mouse_action;
@@ -62,7 +57,6 @@ class EventMouse : public Event {
     int cell_x;
     int cell_y;
     int wheel;
-    int modifiers;
 };
 
 }  // namespace zk

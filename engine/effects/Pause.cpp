@@ -38,6 +38,9 @@ int Pause::eventHandler(const Event *p_event) {
     // to resume. A stop signal or a gone terminal ends the pause too, so that the game can end.
     if (input.waitForKey([] { return stopPending(); }, pause_key) != 0 && stopPending())
         log.writeLog(1, "Pause::eventHandler(): Stop signal while paused.");
+    // The releases read while waiting never reached the game's input: without this, the pause key's
+    // next press would pass for its auto-repeat.
+    input.forgetKeysDown();
     log.writeLog(1, "Pause::eventHandler(): Game resumed.");
     return 1;
 }

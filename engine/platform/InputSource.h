@@ -29,6 +29,8 @@ class InputSource {
     // they are its auto-repeat. Checks give_up between short waits. Returns 0 on a key, -1 when give_up
     // said so, nobody is left to press one, or nothing can be waited for.
     virtual int waitForKey(const std::function<bool()> &give_up, int held_key) = 0;
+    // Forgets which keys are down: the next press of each is a first press, not a repeat.
+    virtual void forgetKeysDown() {}
     // The terminal's keyboard, when this source reads one.
     virtual TerminalInput *getTerminal() { return nullptr; }
 };

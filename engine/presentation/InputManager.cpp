@@ -93,6 +93,10 @@ int InputManager::waitForKey(const std::function<bool()> &give_up, int held_key)
     return p_device->waitForKey(give_up, held_key);
 }
 
+void InputManager::forgetKeysDown() const {
+    if (p_device) p_device->forgetKeysDown();
+}
+
 TerminalInput *InputManager::getTerminal() const { return p_device ? p_device->getTerminal() : nullptr; }
 
 }  // namespace zk

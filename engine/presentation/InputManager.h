@@ -51,6 +51,10 @@ class InputManager : public Manager {
     }
     EventKeyboard toEventKeyboard(int window_code, bool shift, bool control, bool alt) const;
 
+    // Forgets which keys are down, for code that read key events itself (the pause does, releases
+    // included): the next press of each is a first press, not a repeat.
+    void forgetKeysDown() const;
+
     // The terminal's keyboard and mouse when display_backend is terminal, else null.
     TerminalInput *getTerminal() const;
 

@@ -21,6 +21,8 @@ int RecordingInput::waitForKey(const std::function<bool()> &give_up, int held_ke
     return inner.waitForKey(give_up, held_key);
 }
 
+void RecordingInput::forgetKeysDown() { inner.forgetKeysDown(); }
+
 TerminalInput *RecordingInput::getTerminal() { return inner.getTerminal(); }
 
 }  // namespace zk

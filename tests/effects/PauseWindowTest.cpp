@@ -20,6 +20,7 @@
 #include <sys/resource.h>  // getrusage
 #include <unistd.h>        // symlink
 
+#include <algorithm>  // std::count
 #include <atomic>
 #include <chrono>
 #include <cmath>    // std::floor
@@ -177,6 +178,48 @@ TEST(PauseWindow, PauseCostsAlmostNoProcessorAndAStopSignalEndsIt) {
     auto lines = zktest::logMessages("zelkor.log");
     EXPECT_TRUE(zktest::contains(lines, "Pause::eventHandler(): Stop signal while paused."));
     EXPECT_TRUE(zktest::contains(lines, "doShutDown(): Signal is 15.  Shutting down."));
+}
+
+// Every press of the pause key a game is sent, as a repeat or not.
+class PauseKeyPresses : public zk::Object {
+  public:
+    PauseKeyPresses() {
+        setSolidness(zk::SPECTRAL);
+        registerInterest(zk::KEYBOARD_EVENT);
+    }
+    int eventHandler(const zk::Event *p_event) override {
+        auto *p_key = dynamic_cast<const zk::EventKeyboard *>(p_event);
+        if (!p_key || p_key->getKey() != zk::Keyboard::F10 || p_key->getKeyboardAction() != zk::KEY_PRESSED)
+            return 0;
+        repeats.push_back(p_key->isRepeat());
+        return 1;
+    }
+    std::vector<bool> repeats;
+};
+
+// The pause reads the window's keys itself, the pause key's release among them: the input manager
+// must not take that key's next press for its auto-repeat.
+TEST(PauseWindow, ThePauseKeysNextPressIsAFirstPress) {
+    startWithPause();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    PauseKeyPresses *p_presses = new PauseKeyPresses();
+    auto times = [](const std::string &line) {
+        auto lines = zktest::logMessages("zelkor.log");
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::string resumed = "Pause::eventHandler(): Game resumed.";
+    for (int pause = 1; pause <= 2; pause++) {
+        // Both keys are sent before the step that reads them: the pause waits inside it for the second.
+        xdotool("key F10 key space");
+        for (int turn = 0; turn < 500 && times(resumed) < pause; turn++) {
+            waitMs(10);
+            zk::InputManager::getInstance().getInput();
+        }
+        EXPECT_EQ(pause, times("Pause::eventHandler(): Game paused."));
+        EXPECT_EQ(pause, times(resumed));
+    }
+    EXPECT_EQ((std::vector<bool>{false, false}), p_presses->repeats);
+    zk::GameManager::getInstance().shutDown();
 }
 
 // Draws a red square between cells and a line of text every step, as a game's picture does.

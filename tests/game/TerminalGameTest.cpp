@@ -235,6 +235,16 @@ TEST_F(TerminalGame, PlaysInATmuxPaneAndGivesTheTerminalBack) {
     EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0 0\n"; })) << terminalState();
 }
 
+// A terminal too small for the game says so in a notice that fits it, and the keys still work: Q quits.
+TEST_F(TerminalGame, TooSmallTerminalSaysSoAndQStillQuits) {
+    ASSERT_TRUE(waitForText(TITLE)) << screen();
+    run(tmux("resize-window -t zk -x 40 -y 10"));
+    ASSERT_TRUE(waitForText("Terminal 40x10 < game 80x24: enlarge it")) << screen();
+    send("Q");
+    ASSERT_TRUE(waitFor([&] { return !exitCode().empty(); })) << screen();
+    EXPECT_EQ("0\n", exitCode());
+}
+
 // How the game is stopped: Ctrl-C typed into the terminal, or a signal sent to the process.
 struct Stop {
     const char *name;

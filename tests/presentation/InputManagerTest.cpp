@@ -90,16 +90,26 @@ TEST(InputEvents, DefaultsAndCopies) {
     zk::EventKeyboard k;
     EXPECT_EQ("zk-keyboard", k.getType());
     EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, k.getKey());
+    EXPECT_EQ(zk::NO_MODIFIER, k.getModifiers());
     k.setKey(zk::Keyboard::Q);
     k.setKeyboardAction(zk::KEY_DOWN);
+    k.setModifiers(zk::SHIFT_MODIFIER | zk::ALT_MODIFIER);
     zk::EventKeyboard copy(k);
     EXPECT_EQ("zk-keyboard", copy.getType());
     EXPECT_EQ(zk::Keyboard::Q, copy.getKey());
     EXPECT_EQ(zk::KEY_DOWN, copy.getKeyboardAction());
+    EXPECT_TRUE(copy.isShift());
+    EXPECT_FALSE(copy.isCtrl());
+    EXPECT_TRUE(copy.isAlt());
 
     zk::EventMouse m;
     EXPECT_EQ("zk-mouse", m.getType());
     EXPECT_EQ(zk::UNDEFINED_MOUSE_ACTION, m.getMouseAction());
     EXPECT_EQ(zk::Mouse::UNDEFINED_MOUSE_BUTTON, m.getMouseButton());
     EXPECT_EQ(zk::Vector(0, 0), m.getMousePosition());
+    EXPECT_EQ(zk::NO_MODIFIER, m.getModifiers());
+    m.setModifiers(zk::CTRL_MODIFIER);
+    EXPECT_FALSE(m.isShift());
+    EXPECT_TRUE(m.isCtrl());
+    EXPECT_FALSE(m.isAlt());
 }

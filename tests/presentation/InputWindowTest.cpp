@@ -9,11 +9,13 @@
 #include "EventResize.h"
 #include "EventText.h"
 #include "GameManager.h"
+#include "InputScript.h"
 #include "Object.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>  // std::count_if
 #include <chrono>
 #include <cstdlib>  // std::system
 #include <functional>
@@ -22,6 +24,10 @@
 #include <vector>
 
 #include <SFML/Graphics.hpp>
+
+// Last: Xlib's macros (None, Status...) clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -47,6 +53,7 @@ class Recorder : public zk::Object {
         registerInterest(zk::RESIZE_EVENT);
     }
     int eventHandler(const zk::Event *p_event) override {
+        words.push_back(zktest::describeInput(p_event));
         if (p_event->getType() == zk::KEYBOARD_EVENT) {
             auto *p_k = static_cast<const zk::EventKeyboard *>(p_event);
             Seen s{"key", p_k->getKeyboardAction(), p_k->getKey(), zk::Vector(), step};
@@ -109,12 +116,45 @@ class Recorder : public zk::Object {
         return out;
     }
     std::vector<Seen> seen;
+    std::vector<std::string> words;
     int step = 0;
 };
 
 void xdotool(const std::string &args) {
-    std::string command = "xdotool " + args;
+    // A UTF-8 locale, so that xdotool reads the characters it types as the script spells them.
+    std::string command = "LC_ALL=C.UTF-8 xdotool " + args;
     ASSERT_EQ(0, std::system(command.c_str())) << command;
+}
+
+// Gives a key of the X server's keymap that has no symbols (the test server's US layout leaves
+// some) the character code, or takes it away again with code 0. Returns the key, or 0. xdotool
+// types a character beyond the layout by mapping it to a spare key for a moment, which the window
+// never learns (it reads the keymap once); a character that is in the keymap when the window
+// opens arrives as a player's would.
+int mapSpareKey(KeySym lower, KeySym upper, int keycode = 0) {
+    Display *p_display = XOpenDisplay(nullptr);
+    if (!p_display) return 0;
+    int min_code = 0, max_code = 0, per_code = 0;
+    XDisplayKeycodes(p_display, &min_code, &max_code);
+    if (keycode == 0) {
+        KeySym *p_map = XGetKeyboardMapping(p_display, static_cast<KeyCode>(min_code),
+                                            max_code - min_code + 1, &per_code);
+        // From the top: the low codes are the keyboard's own keys.
+        for (int code = max_code; code >= min_code && keycode == 0; code--) {
+            bool empty = true;
+            for (int i = 0; i < per_code; i++)
+                empty = empty && p_map[(code - min_code) * per_code + i] == NoSymbol;
+            if (empty) keycode = code;
+        }
+        XFree(p_map);
+    }
+    if (keycode != 0) {
+        KeySym symbols[2] = {lower, upper};
+        XChangeKeyboardMapping(p_display, keycode, 2, symbols, 1);
+        XSync(p_display, False);
+    }
+    XCloseDisplay(p_display);
+    return keycode;
 }
 
 }  // namespace
@@ -240,8 +280,8 @@ TEST_F(InputWindowTest, KeysByNameTextAndModifiers) {
     EXPECT_EQ(U"7", recorder->text());
 
     recorder->seen.clear();
-    // (Characters beyond the server's keymap, such as é, cannot be typed here: xdotool maps them to a
-    // spare key for a moment, and the window's library reads the keymap only once.)
+    // (Characters beyond the server's keymap, such as é, are typed by the scripts below, which give
+    // the keymap a key for them before the window opens.)
     xdotool("type '<?'");
     xdotool("key shift+d ctrl+a");
     ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::A).size() >= 2; }));
@@ -387,4 +427,111 @@ TEST_F(InputWindowTest, TapsWithinOneStepKeepTheirButtonAndKey) {
     ASSERT_TRUE(stepUntil([&] { return recorder->mouse(zk::CLICKED).size() >= 2; }));
     xdotool("mouseup 1");
     EXPECT_EQ(zk::Mouse::RIGHT, recorder->mouse(zk::CLICKED)[1].code);
+}
+
+// The scripts the terminal tests also play (TerminalInputScriptTest.cpp), expecting the same events.
+class InputScriptWindowTest : public InputWindowTest,
+                              public ::testing::WithParamInterface<zktest::InputScript> {
+  protected:
+    void SetUp() override {
+        if (*GetParam().xdotool == '\0') GTEST_SKIP() << "a window has no such input";
+        // Before the window opens, which reads the keymap then.
+        eacute_key = mapSpareKey(XK_eacute, XK_Eacute);
+        ASSERT_NE(0, eacute_key);
+        InputWindowTest::SetUp();
+        pointAt(70, 100);  // over cell (5, 3)
+        step();
+        recorder->words.clear();
+    }
+    void TearDown() override {
+        InputWindowTest::TearDown();
+        if (eacute_key != 0) mapSpareKey(NoSymbol, NoSymbol, eacute_key);
+    }
+
+    std::string comparable() const { return zktest::comparableInput(recorder->words, GetParam().text_only); }
+    // Steps until what came ends with the sentinel's events; false when they never came.
+    bool stepUntilSentinel() {
+        std::string sentinel = GetParam().text_only ? zktest::SENTINEL_TEXT : zktest::SENTINEL_EXPECTED;
+        return stepUntil(
+            [&] {
+                std::string seen = comparable();
+                return seen.size() >= sentinel.size() &&
+                       seen.compare(seen.size() - sentinel.size(), sentinel.size(), sentinel) == 0;
+            },
+            1000);
+    }
+
+    int eacute_key = 0;
+};
+
+TEST_P(InputScriptWindowTest, DeliversTheSameEventsAsTheTerminal) {
+    const zktest::InputScript &script = GetParam();
+    std::string args = script.xdotool;
+    size_t window_mark = args.find("%WINDOW");
+    if (window_mark != std::string::npos) {
+        auto handle = zk::DisplayManager::getInstance().getWindow()->getSystemHandle();
+        args.replace(window_mark, 7, std::to_string(static_cast<unsigned long>(handle)));
+    }
+    if (script.hold) {
+        xdotool("keydown " + args);
+        // The server's repeat starts after its delay (660 ms by default).
+        bool repeated = stepUntil([&] { return comparable().find("+r") != std::string::npos; }, 1000);
+        xdotool("keyup " + args);
+        ASSERT_TRUE(repeated) << comparable();
+    } else {
+        xdotool(args);
+    }
+    xdotool(zktest::SENTINEL_XDOTOOL);
+    std::string sentinel = script.text_only ? zktest::SENTINEL_TEXT : zktest::SENTINEL_EXPECTED;
+    EXPECT_TRUE(stepUntilSentinel()) << comparable();
+    EXPECT_EQ(std::string(script.expected) + " " + sentinel, comparable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, InputScriptWindowTest, ::testing::ValuesIn(zktest::inputScripts()),
+                         [](const ::testing::TestParamInfo<zktest::InputScript> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Alt+Enter belongs to the window: it goes full screen and back, the game is told the new size each
+// time, and neither Enter nor a character reaches the game. Alt, pressed in the window that is
+// replaced, comes up for the game: held on, its release comes to the new window; let go during the
+// change, the release is made up.
+TEST_F(InputWindowTest, AltEnterTogglesFullScreen) {
+    sf::RenderWindow *p_window = zk::DisplayManager::getInstance().getWindow();
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    // Words of a key and action, whatever the modifiers: Alt's release comes with Alt.
+    auto count = [&](const std::string &word) {
+        return std::count_if(recorder->words.begin(), recorder->words.end(),
+                             [&](const std::string &w) { return w.rfind(word, 0) == 0; });
+    };
+    recorder->words.clear();
+    // Held, so that Enter's repeats and release come to the new window.
+    xdotool("keydown alt keydown Return");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->of("resize").empty(); }, 1000))
+        << zktest::comparableInput(recorder->words, false);
+    EXPECT_EQ(desktop.width, p_window->getSize().x);
+    EXPECT_EQ(desktop.height, p_window->getSize().y);
+    xdotool("keyup Return keyup alt");
+    // The sentinel shows that the keys still come, and that nothing else came before it.
+    xdotool(zktest::SENTINEL_XDOTOOL);
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::Z).size() >= 2; }, 1000));
+    std::string full = "resize" + std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "/" +
+                       std::to_string(desktop.width * 10 / 128) + "x" + std::to_string(desktop.height / 32);
+    EXPECT_EQ(full + " " + zktest::SENTINEL_EXPECTED, zktest::comparableInput(recorder->words, false));
+    EXPECT_EQ(1, count("LAlt+"));
+    EXPECT_EQ(1, count("LAlt-"));
+
+    recorder->words.clear();
+    recorder->seen.clear();
+    xdotool("key alt+Return");
+    ASSERT_TRUE(stepUntil([&] { return !recorder->of("resize").empty(); }, 1000))
+        << zktest::comparableInput(recorder->words, false);
+    EXPECT_EQ(1024u, p_window->getSize().x);
+    EXPECT_EQ(768u, p_window->getSize().y);
+    pointAt(500, 400);
+    xdotool(zktest::SENTINEL_XDOTOOL);
+    ASSERT_TRUE(stepUntil([&] { return recorder->keys(zk::Keyboard::Z).size() >= 2; }, 1000));
+    EXPECT_EQ(std::string("resize1024x768/80x24 ") + zktest::SENTINEL_EXPECTED,
+              zktest::comparableInput(recorder->words, false));
+    EXPECT_EQ(count("LAlt+"), count("LAlt-"));
 }

@@ -171,7 +171,8 @@ TEST(TerminalInput, WheelModifiersAndCellsFromThePicturesOrigin) {
     input.setOrigin(10, 3);
     input.feed("\x1b[<64;13;5M\x1b[<65;13;5M\x1b[<16;13;5M\x1b[<16;13;5m\x1b[<4;1;1M", 0);
     out.step(input, 0);
-    EXPECT_EQ("wheel+1@2,1 wheel-1@2,1 click0@2,1/2 release0@2,1/2 click0@-10,-3/1 held0@-10,-3", out.text());
+    // A held button keeps the modifiers of its click, as a window reports those held.
+    EXPECT_EQ("wheel+1@2,1 wheel-1@2,1 click0@2,1/2 release0@2,1/2 click0@-10,-3/1 held0@-10,-3/1", out.text());
 }
 
 TEST(TerminalInput, MouseClickHoldMoveAndRelease) {

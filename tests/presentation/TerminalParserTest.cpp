@@ -212,6 +212,9 @@ TEST(TerminalParser, TypedCharactersAreTextAsWellAsKeys) {
         {"<?", "t:60 t:63"},
         {"\xc3\xa9", "t:233"},
         {"\xf0\x9f\x98\x80", "t:128512"},
+        // The keypad in application mode types its digits and signs, as in a window.
+        {"\x1bOw\x1bOk\x1bOM", key(zk::Keyboard::NUMPAD7) + " t:55 " + key(zk::Keyboard::PLUS) + " t:43 " +
+                                   key(zk::Keyboard::RETURN)},
         // Control characters are keys only; a stray continuation byte is dropped.
         {"\r\x7f\x80x", key(zk::Keyboard::RETURN) + " " + key(zk::Keyboard::BACKSPACE) + " " +
                             key(zk::Keyboard::X) + " t:120"},

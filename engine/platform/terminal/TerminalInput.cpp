@@ -44,6 +44,7 @@ TerminalInput::TerminalInput(int new_fd, int new_release_ms)
       last_cols(-1),
       last_rows(-1),
       buttons_held{false, false, false},
+      mouse_modifiers(0),
       mouse_seen(false) {}
 
 int TerminalInput::readAvailable(std::string &bytes) const {
@@ -110,7 +111,7 @@ void TerminalInput::takeKey(const TerminalInputItem &item, int64_t now_ms) {
     // The same key again before its release time is the terminal's auto-repeat.
     bool repeat = item.key == held_key && item.modifiers == held_modifiers;
     if (!repeat) {
-        if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+        if (held_key != Keyboard::UNDEFINED_KEY) queueKey(held_key, KEY_RELEASED);
         held_key = item.key;
         held_modifiers = item.modifiers;
     }
@@ -122,6 +123,7 @@ void TerminalInput::takeKey(const TerminalInputItem &item, int64_t now_ms) {
 void TerminalInput::takeMouse(const TerminalInputItem &item) {
     Vector cell(static_cast<float>(item.x - origin_left), static_cast<float>(item.y - origin_top));
     mouse_position = cell;
+    mouse_modifiers = item.modifiers;
     mouse_seen = true;
     switch (item.kind) {
         case TerminalInputItem::MOUSE_PRESS:
@@ -172,7 +174,9 @@ void TerminalInput::takeSize(int cols, int rows) {
 
 void TerminalInput::expire(int64_t now_ms) {
     if (held_key == Keyboard::UNDEFINED_KEY || now_ms - held_seen_ms < release_ms) return;
-    queueKey(held_key, KEY_RELEASED, false, held_modifiers);
+    // A release carries the modifiers held when the key came up, which a terminal never tells: none,
+    // as a window says when Shift went up first.
+    queueKey(held_key, KEY_RELEASED);
     held_key = Keyboard::UNDEFINED_KEY;
     held_repeated = false;
 }
@@ -216,6 +220,8 @@ void TerminalInput::deliver(int64_t now_ms, const Sink &send) {
     EventMouse held_button;
     held_button.setMouseAction(PRESSED);
     held_button.setMousePosition(mouse_position);
+    // As the last report said: a terminal tells the modifiers only with what the mouse does.
+    held_button.setModifiers(mouse_modifiers);
     for (Mouse::Button button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE}) {
         if (!buttons_held[button]) continue;
         held_button.setMouseButton(button);

@@ -17,7 +17,8 @@ namespace zk {
 // a key counts as down from its press until no repeat of it came for the release time, or another
 // key arrives, and is then released. The same key again within the release time is its auto-repeat:
 // a press marked as a repeat, and only from then on is the key reported held (KEY_DOWN), so that a
-// tap is one press and one release. Mouse positions are cells of the picture, as the window gives
+// tap is one press and one release. A release carries no modifiers: which were up by then is not
+// known. Mouse positions are cells of the picture, as the window gives
 // them: the terminal's cells less the picture's origin.
 class TerminalInput {
   public:
@@ -102,6 +103,8 @@ class TerminalInput {
     int last_rows;
     bool buttons_held[3];
     Vector mouse_position;
+    // The modifiers of the last mouse report, for the held buttons' reports.
+    int mouse_modifiers;
     bool mouse_seen;
 };
 

@@ -90,6 +90,20 @@ Keyboard::Key ss3Key(char final) {
     }
 }
 
+// What a keypad key types in application mode, as it does in a window: its digit or sign; 0 for
+// none (Enter, the letter keys).
+char32_t ss3Text(char final) {
+    if (final >= 'p' && final <= 'y') return static_cast<char32_t>('0' + (final - 'p'));
+    switch (final) {
+        case 'o': return U'/';
+        case 'j': return U'*';
+        case 'k': return U'+';
+        case 'm': return U'-';
+        case 'n': return U'.';
+        default: return 0;
+    }
+}
+
 // The key of a VT sequence "ESC [ number ~".
 Keyboard::Key tildeKey(long number) {
     switch (number) {
@@ -343,6 +357,7 @@ size_t TerminalParser::parseEscape(std::vector<TerminalInputItem> &out, size_t s
         // The VT form of the cursor keys, Home, End and F1-F4.
         if (size < 3) return 0;
         pushKey(out, ss3Key(pending[start + 2]));
+        pushText(out, ss3Text(pending[start + 2]));
         return 3;
     }
     unsigned char after = static_cast<unsigned char>(next);

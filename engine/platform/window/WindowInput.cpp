@@ -155,7 +155,7 @@ int engineKeyOf(int sfml_code) {
 }
 
 WindowInput::WindowInput(WindowDisplay &display, sf::RenderWindow &window)
-    : display(display), window(window), keys_down{}, full_screen(false) {
+    : display(display), window(window), keys_down{}, full_screen(false), toggle_key_held(false) {
     // A held key sends repeated presses, which come marked as repeats.
     window.setKeyRepeatEnabled(true);
     LogManager::getInstance().writeLog(2, "InputManager::startUp(): Keyboard repeat enabled.");
@@ -185,6 +185,8 @@ int WindowInput::poll(const Sink &send) {
                 EventText text(code);
                 // Enter, Backspace, Tab and Escape come as keys; text is what they type around.
                 if (text.getCode() < 0x20 || (text.getCode() >= 0x7f && text.getCode() < 0xa0)) break;
+                // Alt with a key is a command, as in a terminal, which sends no text for it.
+                if (modifiersDown() & ALT_MODIFIER) break;
                 send(&text);
                 break;
             }
@@ -192,7 +194,7 @@ int WindowInput::poll(const Sink &send) {
             case sf::Event::MouseButtonPressed:
             case sf::Event::MouseButtonReleased:
             case sf::Event::MouseWheelScrolled: sendMouse(event, send); break;
-            case sf::Event::Resized: sendResize(event, send); break;
+            case sf::Event::Resized: sendResize(event.size.width, event.size.height, send); break;
             default: break;
         }
     }
@@ -225,22 +227,30 @@ int WindowInput::waitForKey(const std::function<bool()> &give_up, int held_key) 
             LogManager::getInstance().writeLog(10, "Pause::eventHandler(): Keypress (%d)",
                                                static_cast<int>(event.key.code));
             // The keys held before are forgotten, as the events that would release them were dropped.
-            for (bool &down : keys_down) down = false;
+            forgetKeysDown();
             return 0;
         }
-        if (give_up && give_up()) return -1;
+        if (give_up && give_up()) {
+            forgetKeysDown();
+            return -1;
+        }
         // Ten milliseconds is too short for a player to notice and leaves the processor nearly idle.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
+void WindowInput::forgetKeysDown() {
+    for (bool &down : keys_down) down = false;
+    toggle_key_held = false;
+}
+
 void WindowInput::sendKey(const sf::Event &event, const Sink &send) {
     bool pressed = event.type == sf::Event::KeyPressed;
-    // Alt+Enter belongs to the window, not to the game.
-    if (pressed && event.key.code == sf::Keyboard::Enter && event.key.alt) {
-        // Its auto-repeat toggles nothing.
-        if (!keys_down[sf::Keyboard::Enter]) toggleFullScreen();
-        keys_down[sf::Keyboard::Enter] = true;
+    // Alt+Enter belongs to the window, not to the game: its press, its auto-repeat (which toggles
+    // nothing) and its release.
+    if (event.key.code == sf::Keyboard::Enter && (toggle_key_held || (pressed && event.key.alt))) {
+        if (pressed && !toggle_key_held) toggleFullScreen(send);
+        toggle_key_held = pressed;
         return;
     }
     EventKeyboard keyboard = keyboardOf(event.key);
@@ -291,17 +301,15 @@ void WindowInput::sendMouse(const sf::Event &event, const Sink &send) const {
     send(&mouse);
 }
 
-void WindowInput::sendResize(const sf::Event &event, const Sink &send) {
-    if (event.size.width < 1 || event.size.height < 1) return;
+void WindowInput::sendResize(unsigned width, unsigned height, const Sink &send) {
+    if (width < 1 || height < 1) return;
     fitView();
     const DisplayGeometry &grid = display.getGeometry();
     // Whole cells of the configured size: 12.8 pixels wide is a cell, 12 is not.
-    long columns = static_cast<long>(event.size.width) * grid.horizontal_chars /
-                   std::max(1, grid.horizontal_pixels);
-    long rows = static_cast<long>(event.size.height) * grid.vertical_chars /
-                std::max(1, grid.vertical_pixels);
-    EventResize resize(static_cast<int>(event.size.width), static_cast<int>(event.size.height),
-                       static_cast<int>(columns), static_cast<int>(rows));
+    long columns = static_cast<long>(width) * grid.horizontal_chars / std::max(1, grid.horizontal_pixels);
+    long rows = static_cast<long>(height) * grid.vertical_chars / std::max(1, grid.vertical_pixels);
+    EventResize resize(static_cast<int>(width), static_cast<int>(height), static_cast<int>(columns),
+                       static_cast<int>(rows));
     send(&resize);
 }
 
@@ -323,7 +331,7 @@ void WindowInput::fitView() {
     window.setView(view);
 }
 
-void WindowInput::toggleFullScreen() {
+void WindowInput::toggleFullScreen(const Sink &send) {
     LogManager &log = LogManager::getInstance();
     Config &config = Config::getInstance();
     const DisplayGeometry &grid = display.getGeometry();
@@ -343,10 +351,20 @@ void WindowInput::toggleFullScreen() {
     std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
     window.setVerticalSyncEnabled(true);
     sf::err().rdbuf(p_error_buffer);
-    fitView();
-    // The keys held now were pressed in the old window; the new one sends no releases for them.
-    for (bool &down : keys_down) down = false;
     log.writeLog(1, "InputManager::getInput(): %s full screen.", full_screen ? "Entering" : "Leaving");
+    // Keys let go while the old window was replaced sent their releases to it, and they are lost
+    // with it: they are released here, so that no key stays down for the game. Keys still held send
+    // theirs to the new window.
+    for (int code = 0; code < sf::Keyboard::KeyCount; code++) {
+        if (!keys_down[code] || sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(code))) continue;
+        keys_down[code] = false;
+        EventKeyboard keyboard;
+        keyboard.setKey(static_cast<Keyboard::Key>(engineKeyOf(code)));
+        keyboard.setKeyboardAction(KEY_RELEASED);
+        send(&keyboard);
+    }
+    // The window made anew sends no resize of its own.
+    sendResize(window.getSize().x, window.getSize().y, send);
 }
 
 void WindowInput::sendHeldButtons(const Sink &send) const {
@@ -371,6 +389,8 @@ void WindowInput::sendHeldKeys(const Sink &send) const {
     int modifiers = modifiersDown();
     for (const HeldKey &held : HELD_KEYS) {
         if (!sf::Keyboard::isKeyPressed(held.sfml)) continue;
+        // The Enter of Alt+Enter is the window's.
+        if (held.sfml == sf::Keyboard::Enter && toggle_key_held) continue;
         EventKeyboard keyboard;
         keyboard.setKey(held.key);
         keyboard.setKeyboardAction(KEY_DOWN);

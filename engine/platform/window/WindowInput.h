@@ -20,11 +20,13 @@ class WindowInput : public InputSource {
     int poll(const Sink &send) override;
     bool getPointer(Vector &view_pos) const override;
     int waitForKey(const std::function<bool()> &give_up, int held_key) override;
+    void forgetKeysDown() override;
 
   private:
     void sendKey(const sf::Event &event, const Sink &send);
     void sendMouse(const sf::Event &event, const Sink &send) const;
-    void sendResize(const sf::Event &event, const Sink &send);
+    // Fits the picture to the window's new size and tells the game.
+    void sendResize(unsigned width, unsigned height, const Sink &send);
     void sendHeldButtons(const Sink &send) const;
     void sendHeldKeys(const Sink &send) const;
     // The modifier keys down after the key events read so far, as a mask of Modifier values.
@@ -34,8 +36,9 @@ class WindowInput : public InputSource {
     Vector cellsOf(int pixel_x, int pixel_y) const;
     // Shows the picture in the window with its cells' proportions (or stretched, when configured).
     void fitView();
-    // Alt+Enter: the window goes full screen, or back to its configured size.
-    void toggleFullScreen();
+    // Alt+Enter: the window goes full screen, or back to its configured size; keys let go meanwhile
+    // are released for the game, and the new size is sent.
+    void toggleFullScreen(const Sink &send);
 
     WindowDisplay &display;
     sf::RenderWindow &window;
@@ -43,6 +46,8 @@ class WindowInput : public InputSource {
     // (SFML's press events do not say).
     bool keys_down[sf::Keyboard::KeyCount];
     bool full_screen;
+    // Whether the Enter of an Alt+Enter is down: its repeats and release are the window's too.
+    bool toggle_key_held;
 };
 
 }  // namespace zk
