@@ -20,7 +20,7 @@
 #include <sys/resource.h>  // getrusage
 #include <unistd.h>        // symlink
 
-#include <algorithm>  // std::count
+#include <algorithm>  // std::count, std::equal
 #include <atomic>
 #include <chrono>
 #include <cmath>    // std::floor
@@ -341,8 +341,19 @@ TEST(PauseWindow, TheGamesPictureStaysOnTheGridAndPausingKeepsIt) {
         size_t shown_before = 0;
         std::thread player([&] {
             while (steps < 20) waitMs(5);
-            std::system("import -window root before.png >/dev/null 2>&1");
-            shown_before = static_cast<size_t>(steps.load());
+            // On a loaded machine the reticle may still be on its way to the pointer: the picture
+            // counts once two screenshots in a row agree.
+            sf::Image last, now;
+            for (int i = 0; i < 50; i++) {
+                shown_before = static_cast<size_t>(steps.load());
+                std::system("import -window root before.png >/dev/null 2>&1");
+                now.loadFromFile("before.png");
+                if (i > 0 && now.getSize() == last.getSize() &&
+                    std::equal(now.getPixelsPtr(), now.getPixelsPtr() + now.getSize().x * now.getSize().y * 4,
+                               last.getPixelsPtr()))
+                    break;
+                last = now;
+            }
             xdotool("key F10");
             EXPECT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
             std::system("import -window root paused.png >/dev/null 2>&1");
