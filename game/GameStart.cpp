@@ -61,11 +61,16 @@ void GameStart::startGame() {
     p_health->setViewString("Health");
     p_health->setValue(3);
     p_health->setColor(zk::RED);
+    // Both displays on white plates: the mana's blue letters are too dark to read on black.
+    p_health->setBackgroundColor(zk::WHITE);
 
     zk::ViewObject *p_mana = new zk::ViewObject();
     p_mana->setLocation(zk::TOP_CENTER);
     p_mana->setViewString("Mana");
     p_mana->setValue(10);
+    // Two columns for the value, so that the box stays as wide when the mana drops below 10.
+    p_mana->setValueWidth(2);
+    p_mana->setBackgroundColor(zk::WHITE);
     p_mana->setColor(zk::BLUE);
 
     if (music) music->pause();

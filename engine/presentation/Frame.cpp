@@ -4,6 +4,7 @@
 #include "LogManager.h"
 #include "Utf8.h"
 
+#include <cmath>    // std::floor
 #include <utility>  // std::move
 
 namespace zk {
@@ -53,6 +54,12 @@ int Frame::draw(Vector position, Color color, char32_t transparent) const {
     // Centred on position: an odd width puts the middle column on it, an even one half a cell off.
     float x_offset = (width - 1) / 2.0f;
     float y_offset = (height - 1) / 2.0f;
+    // A frame standing on the grid keeps its cells on the grid: the half cell of an even side goes
+    // right (down), to the cell the screen grid rounds it to anyway, instead of leaving the window
+    // to draw every cell straddling two. Off the grid (a moving object) it is drawn where it is.
+    Vector view_pos = worldToView(position);
+    if (view_pos.getX() == std::floor(view_pos.getX())) x_offset = std::floor(x_offset);
+    if (view_pos.getY() == std::floor(view_pos.getY())) y_offset = std::floor(y_offset);
     DisplayManager &display = DisplayManager::getInstance();
     int result = 0;
     for (int y = 0; y < height; y++) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>  // std::min, std::max
 #include <climits>    // INT_MAX, INT_MIN
+#include <cmath>      // std::round
 
 namespace zk {
 
@@ -20,7 +21,8 @@ ViewObject::ViewObject()
       border(true),
       color(COLOR_DEFAULT),
       location(UNDEFINED_LOCATION),
-      background_color(UNDEFINED_COLOR) {
+      background_color(UNDEFINED_COLOR),
+      value_width(0) {
     for (bool &flag : view_modified) flag = true;
     setSolidness(SPECTRAL);
     setAltitude(MAX_ALTITUDE);
@@ -63,6 +65,19 @@ Color ViewObject::getColor() const { return color; }
 Color ViewObject::getBackgroundColor() const { return background_color; }
 
 void ViewObject::setBackgroundColor(Color new_background_color) { background_color = new_background_color; }
+
+int ViewObject::getValueWidth() const { return value_width; }
+
+int ViewObject::setValueWidth(int new_value_width) {
+    // Beyond a few dozen columns the box would only leave the screen.
+    if (new_value_width < 0 || new_value_width > MAX_VALUE_WIDTH) {
+        LogManager::getInstance().writeLog(
+            "ViewObject::setValueWidth(): Warning! Value width out of range (%d). Ignored.", new_value_width);
+        return -1;
+    }
+    value_width = new_value_width;
+    return 0;
+}
 
 void ViewObject::setColor(Color new_color) {
     if (new_color == color) return;
@@ -119,19 +134,32 @@ int ViewObject::eventHandler(const Event *p_event) {
     return 1;
 }
 
+namespace {
+
+// The cell of the screen grid a view position falls in (as the grid rounds it): a display or a
+// picture drawn there sits on whole cells in a window, as it does in a terminal, wherever its
+// place divides the screen.
+Vector onGrid(Vector view_pos) { return Vector(std::round(view_pos.getX()), std::round(view_pos.getY())); }
+
+}  // namespace
+
 int ViewObject::draw() {
+    std::string number = std::to_string(value);
+    // Right-aligned in its columns, so that the box keeps its width as the value shrinks.
+    if (static_cast<int>(number.size()) < value_width)
+        number.insert(0, static_cast<size_t>(value_width) - number.size(), ' ');
     std::string text;
     if (border && draw_value) {
-        text = " " + view_string + " " + std::to_string(value) + " ";
+        text = " " + view_string + " " + number + " ";
     } else if (border) {
         text = " " + view_string + " ";
     } else if (draw_value) {
-        text = view_string + " " + std::to_string(value);
+        text = view_string + " " + number;
     } else {
         text = view_string;
     }
     DisplayManager &display = DisplayManager::getInstance();
-    Vector pos = viewToWorld(getPosition());
+    Vector pos = viewToWorld(onGrid(getPosition()));
     bool painted = background_color != UNDEFINED_COLOR;
     auto drawRow = [&](Vector at, const std::string &row) {
         return painted ? display.drawString(at, row, CENTER_JUSTIFIED, color, background_color)
@@ -156,7 +184,7 @@ int ViewObject::draw() {
 int ViewObject::drawPicture() {
     // The animation is drawn from a copy and handed back so that its frame still advances.
     Animation animation = getAnimation();
-    int result = animation.draw(viewToWorld(getPosition()));
+    int result = animation.draw(viewToWorld(onGrid(getPosition())));
     setAnimation(animation, false);
     return result;
 }

@@ -33,6 +33,9 @@ enum ViewObjectAttribute : int {
 
 const int VIEW_ATTR_COUNT = 6;
 
+// Most columns a view object's value may be padded to (setValueWidth).
+const int MAX_VALUE_WIDTH = 32;
+
 // A heads-up display item: a label and a value drawn at a fixed place on the screen, above the
 // world. Its position is in view cells. Every "zk-view" event tagged with its label changes the value.
 class ViewObject : public Object {
@@ -56,6 +59,11 @@ class ViewObject : public Object {
     // them in the window's colour.
     Color getBackgroundColor() const;
     void setBackgroundColor(Color new_background_color);
+    // Columns the value takes at the least, padded with blanks on its left (0, the default: its
+    // digits only), so that the box keeps its width when the value loses a digit. Returns 0, or -1
+    // (with a log line, nothing changed) for a width outside 0 to MAX_VALUE_WIDTH.
+    int getValueWidth() const;
+    int setValueWidth(int new_value_width);
     ViewObjectLocation getLocation() const;
     // Places the object at one of the nine screen places of the current view; a value outside
     // 0 to 8 is logged and ignored.
@@ -99,6 +107,7 @@ class ViewObject : public Object {
     ViewObjectLocation location;
     bool view_modified[VIEW_ATTR_COUNT];
     Color background_color;
+    int value_width;
 };
 
 }  // namespace zk

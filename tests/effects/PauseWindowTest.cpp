@@ -5,21 +5,25 @@
 #include "DisplayManager.h"
 #include "EventKeyboard.h"
 #include "EventStep.h"
+#include "Game.h"
 #include "GameManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Shape.h"
 #include "TestSupport.h"
+#include "WorldManager.h"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
 
 #include <sys/resource.h>  // getrusage
+#include <unistd.h>        // symlink
 
-#include <algorithm>  // std::count
+#include <algorithm>  // std::count, std::equal
 #include <atomic>
 #include <chrono>
+#include <cmath>    // std::floor
 #include <csignal>  // std::signal, kill, SIGTERM
 #include <cstdlib>  // std::system
 #include <string>
@@ -228,8 +232,8 @@ class Picture : public zk::Object {
     }
     int draw() override {
         square.draw(zk::Vector(20.5f, 6.5f));
-        return zk::DisplayManager::getInstance().drawString(zk::Vector(40, 12), "SCORE 1234567", zk::CENTER_JUSTIFIED,
-                                                             zk::GREEN);
+        return zk::DisplayManager::getInstance().drawString(zk::Vector(40, 12), "SCORE 1234567",
+                                                            zk::CENTER_JUSTIFIED, zk::GREEN);
     }
     zk::Shape square;
 };
@@ -267,6 +271,145 @@ TEST(PauseWindow, ThePausedFrameIsTheFrameThePlayerSaw) {
     for (const std::string &text : screens) {
         if (text.find("PAUSED") == std::string::npos) continue;
         EXPECT_NE(std::string::npos, text.find("SCORE 1234567")) << text;
+    }
+}
+
+namespace {
+
+// Starts play with P a few steps in and then sends the saucers away, so that the maze stands still.
+class MazeScript : public zk::Object {
+  public:
+    MazeScript() {
+        setSolidness(zk::SPECTRAL);
+        registerInterest(zk::STEP_EVENT);
+    }
+    int eventHandler(const zk::Event *p_event) override {
+        if (p_event->getType() != zk::STEP_EVENT) return 0;
+        if (steps == 3) {
+            zk::EventKeyboard p;
+            p.setKey(zk::Keyboard::P);
+            p.setKeyboardAction(zk::KEY_PRESSED);
+            zk::InputManager::getInstance().onEvent(&p);
+        }
+        if (steps == 5)
+            zk::WorldManager::getInstance().markForDelete(
+                zk::WorldManager::getInstance().objectsOfType("Enemy"));
+        return 1;
+    }
+};
+
+// The pixels of cell (column, row) of the default 80 x 24 grid: its edges rounded as the display
+// rounds them.
+sf::IntRect cellPixels(int column, int row) {
+    auto edge = [](float at) { return static_cast<int>(std::floor(at + 0.5f)); };
+    int left = edge(column * 12.8f), right = edge((column + 1) * 12.8f);
+    return sf::IntRect(left, row * 32, right - left, 32);
+}
+
+// The window's part of a screenshot of the whole screen.
+sf::Image windowPart(const std::string &file, sf::Vector2i origin) {
+    sf::Image root, window;
+    EXPECT_TRUE(root.loadFromFile(file)) << file;
+    window.create(1024, 768);
+    if (root.getSize().x >= static_cast<unsigned>(origin.x) + 1024 &&
+        root.getSize().y >= static_cast<unsigned>(origin.y) + 768)
+        window.copy(root, 0, 0, sf::IntRect(origin.x, origin.y, 1024, 768));
+    return window;
+}
+
+}  // namespace
+
+// The maze game in its window, on its start screen and in play: walls sit on whole cells (every
+// green pixel lies in a cell the screen grid gives a '#'), and F10 shows the very frame the player
+// was looking at, every cell that the notice leaves alone the same to the pixel, the title
+// readable.
+TEST(PauseWindow, TheGamesPictureStaysOnTheGridAndPausingKeepsIt) {
+    symlink(zktest::sourcePath("sprites").c_str(), "sprites");
+    symlink(zktest::sourcePath("sounds").c_str(), "sounds");
+    for (bool play : {false, true}) {
+        SCOPED_TRACE(play ? "in play" : "on the start screen");
+        startWithPause();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        zk::GameManager &gm = zk::GameManager::getInstance();
+        loadGameResources();
+        createStartScreen();
+        if (play) new MazeScript();
+        new StepCounter(60);
+        sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
+        // The reticle (between cells, under the pointer) in the empty corridor right of the hero.
+        xdotool("mousemove " + std::to_string(origin.x + 140) + " " + std::to_string(origin.y + 150));
+        size_t shown_before = 0;
+        std::thread player([&] {
+            while (steps < 20) waitMs(5);
+            // On a loaded machine the reticle may still be on its way to the pointer: the picture
+            // counts once two screenshots in a row agree.
+            sf::Image last, now;
+            for (int i = 0; i < 50; i++) {
+                shown_before = static_cast<size_t>(steps.load());
+                std::system("import -window root before.png >/dev/null 2>&1");
+                now.loadFromFile("before.png");
+                if (i > 0 && now.getSize() == last.getSize() &&
+                    std::equal(now.getPixelsPtr(), now.getPixelsPtr() + now.getSize().x * now.getSize().y * 4,
+                               last.getPixelsPtr()))
+                    break;
+                last = now;
+            }
+            xdotool("key F10");
+            EXPECT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
+            std::system("import -window root paused.png >/dev/null 2>&1");
+            xdotool("key space");
+        });
+        gm.run();
+        player.join();
+        gm.shutDown();
+
+        // The screens shown from the first screenshot to the paused one: the picture stands still
+        // but for the hero's animation, whose cells are left out.
+        std::vector<std::string> shown;
+        for (size_t i = shown_before > 0 ? shown_before - 1 : 0; i < screens.size(); i++) {
+            shown.push_back(screens[i]);
+            if (screens[i].find("PAUSED") != std::string::npos) break;
+        }
+        ASSERT_GE(shown.size(), 2u);
+        const std::string &before_text = shown.front();
+        const std::string &paused_text = shown.back();
+        ASSERT_NE(std::string::npos, paused_text.find("PAUSED"));
+        ASSERT_EQ(static_cast<size_t>(24 * 81), before_text.size());
+        sf::Image before = windowPart("before.png", origin);
+        sf::Image paused = windowPart("paused.png", origin);
+        auto at = [](const std::string &text, int column, int row) { return text[row * 81 + column]; };
+
+        int green = 0, off_grid = 0, changed = 0;
+        for (int row = 0; row < 24; row++) {
+            for (int column = 0; column < 80; column++) {
+                sf::IntRect cell = cellPixels(column, row);
+                bool same_cell = true;
+                for (const std::string &text : shown)
+                    same_cell &= at(text, column, row) == at(before_text, column, row);
+                for (int y = cell.top; y < cell.top + cell.height; y++) {
+                    for (int x = cell.left; x < cell.left + cell.width; x++) {
+                        sf::Color c = before.getPixel(x, y);
+                        if (c.g > 120 && c.r < 80 && c.b < 80) {
+                            green++;
+                            if (at(before_text, column, row) != '#' && off_grid++ < 5)
+                                ADD_FAILURE()
+                                    << "green pixel (" << x << "," << y << ") in cell (" << column << ","
+                                    << row << ") of '" << at(before_text, column, row) << "'";
+                        }
+                        changed += same_cell && c != paused.getPixel(x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(0, off_grid) << "green pixels outside the cells of walls, of " << green;
+        EXPECT_EQ(0, changed) << "pixels of cells the notice left alone changed when paused";
+
+        if (play) {
+            EXPECT_GT(green, 20000) << "the maze is in the picture";
+        } else {
+            for (const char *line : {"ZZZZZ EEEEE L     K   K  OOO  RRRR", "find the way out of the maze"})
+                EXPECT_NE(std::string::npos, paused_text.find(line)) << paused_text;
+        }
     }
 }
 

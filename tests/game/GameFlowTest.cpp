@@ -293,6 +293,27 @@ TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
     EXPECT_EQ(start_screen, screenRows());
 }
 
+// At the corridor junction the hero turns down from any column its figure fits through, not only
+// from the corridor's middle: at x = 39 its glyphs sit inside the gap below.
+TEST_F(GameFlowTest, TheHeroTurnsDownAtTheJunctionWhereverItsFigureFits) {
+    Hero *p_hero = play();
+    ASSERT_NE(nullptr, p_hero);
+    world().markForDelete(world().objectsOfType("Enemy"));
+    step();
+    const struct {
+        zk::Keyboard::Key key;
+        zk::Vector to;
+    } legs[] = {
+        {zk::Keyboard::D, {11, 1}},  {zk::Keyboard::S, {11, 6}},  {zk::Keyboard::D, {21, 6}},
+        {zk::Keyboard::S, {21, 11}}, {zk::Keyboard::D, {31, 11}}, {zk::Keyboard::S, {31, 16}},
+        {zk::Keyboard::D, {39, 16}}, {zk::Keyboard::S, {39, 21}},
+    };
+    for (const auto &leg : legs) {
+        for (int i = 0; i < 200 && p_hero->getPosition() != leg.to; i++) hold(leg.key, 1);
+        ASSERT_EQ(leg.to, p_hero->getPosition());
+    }
+}
+
 // Every position the hero can reach from its start by single steps stays inside the empty cells of
 // the maze: the walls close the corridors, also along the world's edges.
 TEST_F(GameFlowTest, NoWayAroundTheMaze) {
@@ -369,7 +390,9 @@ TEST_F(GameFlowTest, ManaDisplayCountsSpells) {
     step();
     EXPECT_EQ(7, p_hero->getMana());
     EXPECT_EQ(7, display("Mana")->getValue());
-    EXPECT_NE(std::string::npos, screenRows()[1].find("| Mana 7 |"));
+    // The box keeps the width it had at 10.
+    EXPECT_NE(std::string::npos, screenRows()[1].find("| Mana  7 |"));
+    EXPECT_NE(std::string::npos, screenRows()[0].find(" " + std::string(9, '-') + " "));
 }
 
 TEST_F(GameFlowTest, AWinShowsItsOwnPictureWithFireworksALossTheGameOver) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>  // kill, SIGKILL
+#include <fcntl.h>  // open
 #include <cstdio>   // popen
 #include <cstdlib>  // mkdtemp, std::system
 #include <functional>
@@ -111,6 +112,9 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (chdir(folder.c_str()) != 0) _exit(126);
+            // What the game says on standard error is what a player sees in the terminal.
+            int error_file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (error_file < 0 || dup2(error_file, 2) < 0) _exit(125);
             execve(ZK_GAME_BINARY, argv, env.data());
             _exit(127);
         }
@@ -241,7 +245,8 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     EXPECT_EQ(0, countIn(walked, start_cell, cyan)) << "the hero left its start cell";
     EXPECT_GT(countIn(walked, Region{60, 96, 300, 192}, cyan), 30) << "the hero further along the corridor";
 
-    // A tap of E casts a spell: the Mana display counts down, so its frame gets one cell shorter.
+    // A tap of E casts a spell: the Mana display counts down from 10 to 9, so its number has fewer
+    // blue pixels (its box keeps its width).
     pointAt(900, 150);
     int mana_blue = countIn(walked, display_rows, blue);
     xdotool("key e");
@@ -287,6 +292,9 @@ TEST_F(GameWindowTest, PlayedWithTapsThroughStartMazePauseGameOverAndQuit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 
+    // SFML's word that a virtual X server cannot sync stays off the player's terminal.
+    std::string said = zktest::readFile(folder + "/stderr.txt");
+    EXPECT_EQ(std::string::npos, said.find("vertical sync")) << said;
     std::vector<std::string> log = zktest::logMessages(folder + "/zelkor.log");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("** Game engine stopped **", log.back());

@@ -5,7 +5,6 @@
 #include "Shape.h"
 #include "WorldManager.h"
 
-
 #include <locale>
 #include <random>
 #include <vector>
@@ -35,11 +34,25 @@ class CellByCell {
         rectangle.setPosition(cell.left, cell.top);
         window.draw(rectangle);
         text.setString(sf::String(ch, std::locale()));
-        // sf::Text puts the baseline one character size below its position.
+        // sf::Text puts the baseline one character size below its position; glyphs are stretched
+        // upright where cells are taller than the font's shape.
+        float scale = layout.getVerticalScale();
+        text.setScale(1.f, scale);
         text.setPosition(cell.left + layout.getPenX() + shake_x,
-                         cell.top + layout.getPenY() - text.getCharacterSize() + shake_y);
+                         cell.top + layout.getPenY() - text.getCharacterSize() * scale + shake_y);
         text.setFillColor(colour);
+        // The glyph is cut to the room every cell has, from the shaken cell's corner: a view showing
+        // only those pixels, one for one.
+        sf::FloatRect room(cell.left + shake_x, cell.top + shake_y, static_cast<float>(layout.getRoomWidth()),
+                           static_cast<float>(layout.getRoomHeight()));
+        sf::View clip(room);
+        sf::Vector2f size(window.getSize());
+        clip.setViewport(
+            sf::FloatRect(room.left / size.x, room.top / size.y, room.width / size.x, room.height / size.y));
+        sf::View whole = window.getView();
+        window.setView(clip);
         window.draw(text);
+        window.setView(whole);
     }
 
     void setBackground(sf::Color colour) { rectangle.setFillColor(colour); }
@@ -150,11 +163,12 @@ void expectSamePixelsAsCellByCell(float cell_width, float cell_height) {
             sf::Image direct = WindowFixture::screenshot();
             // The rasteriser adds a translation in another order than the batch does, so the last bit
             // of a vertex position can differ, and the cell shader blends a glyph over its background
-            // in its own arithmetic: a few hundred antialiased pixels of a full screen then differ by a
-            // level or two, nothing more.
+            // in its own arithmetic: a few hundred antialiased pixels of a full screen then differ
+            // by a level or two, nothing more (some thousand where glyphs are stretched upright and so
+            // sampled between texels).
             EXPECT_LE(WindowFixture::largestChannelDifference(batched, direct), 2)
                 << scene.size() << " shake " << shake;
-            EXPECT_LE(WindowFixture::differingPixels(batched, direct), 400)
+            EXPECT_LE(WindowFixture::differingPixels(batched, direct), 2500)
                 << scene.size() << " shake " << shake;
         }
     }
@@ -195,7 +209,8 @@ TEST_F(DisplayWindow, GlyphSitsInsideItsCellWhereATextAtThePenPutsIt) {
     EXPECT_EQ(size, display().getCharacterSize());
     sf::Text text("#", font, size);
     text.setStyle(sf::Text::Bold);
-    text.setPosition(26 + layout.getPenX(), 96 + layout.getPenY() - size);
+    text.setScale(1.f, layout.getVerticalScale());
+    text.setPosition(26 + layout.getPenX(), 96 + layout.getPenY() - size * layout.getVerticalScale());
     sf::FloatRect expected = text.getGlobalBounds();
     EXPECT_NEAR(expected.left, drawn.left, 1.0);
     EXPECT_NEAR(expected.top, drawn.top, 1.0);

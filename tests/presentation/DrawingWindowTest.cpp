@@ -30,26 +30,35 @@ sf::Image cellsAlone(const std::vector<Placed> &cells, zk::Color colour) {
 
 }  // namespace
 
+// A frame on the grid keeps its cells on whole cells, the half cell of an even side going right
+// or down as the screen grid rounds it; off the grid, on a side, it is centred exactly on that side.
 TEST_F(Drawing, FramesAreCentredOnTheirPosition) {
     struct Case {
         zk::Frame frame;
+        zk::Vector position;
         std::vector<Placed> cells;
     };
     const Case cases[] = {
-        {zk::Frame(1, 1, "A"), {{10, 5, 'A'}}},
+        {zk::Frame(1, 1, "A"), zk::Vector(10, 5), {{10, 5, 'A'}}},
         {zk::Frame(3, 2, "abcdef"),
-         {{9, 4.5f, 'a'},
-          {10, 4.5f, 'b'},
-          {11, 4.5f, 'c'},
-          {9, 5.5f, 'd'},
-          {10, 5.5f, 'e'},
-          {11, 5.5f, 'f'}}},
-        {zk::Frame(4, 1, "wxyz"), {{8.5f, 5, 'w'}, {9.5f, 5, 'x'}, {10.5f, 5, 'y'}, {11.5f, 5, 'z'}}},
+         zk::Vector(10, 5),
+         {{9, 5, 'a'}, {10, 5, 'b'}, {11, 5, 'c'}, {9, 6, 'd'}, {10, 6, 'e'}, {11, 6, 'f'}}},
+        {zk::Frame(4, 1, "wxyz"), zk::Vector(10, 5), {{9, 5, 'w'}, {10, 5, 'x'}, {11, 5, 'y'}, {12, 5, 'z'}}},
+        {zk::Frame(4, 2, "wxyz1234"),
+         zk::Vector(10.25f, 5),
+         {{8.75f, 5, 'w'},
+          {9.75f, 5, 'x'},
+          {10.75f, 5, 'y'},
+          {11.75f, 5, 'z'},
+          {8.75f, 6, '1'},
+          {9.75f, 6, '2'},
+          {10.75f, 6, '3'},
+          {11.75f, 6, '4'}}},
     };
     for (const Case &c : cases) {
         sf::Image expected = cellsAlone(c.cells, zk::GREEN);
         newFrame();
-        ASSERT_EQ(0, display().drawFrame(zk::Vector(10, 5), c.frame, zk::GREEN, 0));
+        ASSERT_EQ(0, display().drawFrame(c.position, c.frame, zk::GREEN, 0));
         EXPECT_EQ(0, differingPixels(expected, screenshot())) << c.frame.getString();
     }
 }

@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(FontScales, GlyphWindow, ::testing::Values(0.5f, 1.0f, 
 using GlyphFit = WindowFixture;
 
 // The default configuration draws at the largest size that still fits, not at a token size: one
-// size up, the printable glyphs' quads (a pixel around each glyph's box) together are wider than the
-// 12 whole pixels of the narrowest cell.
+// size up, the printable glyphs' boxes together are wider than the 12 whole pixels of the narrowest
+// cell.
 TEST_F(GlyphFit, DefaultCharacterSizeIsTheLargestThatFits) {
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(zktest::sourcePath("zk-font.ttf")));
@@ -118,5 +118,28 @@ TEST_F(GlyphFit, DefaultCharacterSizeIsTheLargestThatFits) {
         left = std::min(left, b.left);
         right = std::max(right, b.left + b.width);
     }
-    EXPECT_GT(right - left + 2, 12) << "character size " << size;
+    EXPECT_GT(right - left, 12) << "character size " << size;
+}
+
+// Letters fill their cells as a terminal's do: in the default cells of 12.8 x 32 pixels, taller than
+// the font's shape, a capital is stretched to most of the cell's height, and a lowercase m spans most
+// of its width.
+TEST_F(GlyphFit, LettersFillTheirCells) {
+    struct Case {
+        char ch;
+        int least_width, least_height;
+    };
+    const Case cases[] = {{'H', 7, 18}, {'m', 8, 13}, {'|', 1, 24}};
+    for (const Case &c : cases) {
+        newFrame();
+        ASSERT_EQ(0, display().drawCh(zk::Vector(10, 5), c.ch, zk::WHITE));
+        sf::IntRect ink = boundsOf(screenshot(), [](sf::Color p) { return p.r > 128; });
+        EXPECT_GE(ink.width, c.least_width) << c.ch;
+        EXPECT_GE(ink.height, c.least_height) << c.ch;
+        // Inside cell (10, 5): columns 128 to 140, rows 160 to 191.
+        EXPECT_GE(ink.left, 128) << c.ch;
+        EXPECT_LE(ink.left + ink.width, 141) << c.ch;
+        EXPECT_GE(ink.top, 160) << c.ch;
+        EXPECT_LE(ink.top + ink.height, 192) << c.ch;
+    }
 }

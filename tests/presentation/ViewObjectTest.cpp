@@ -192,3 +192,40 @@ TEST_F(ViewObjectTest, Utf8LabelIsFramedByItsCharactersOverItsBackground) {
     for (int x = 36; x <= 43; x++) EXPECT_EQ((zk::Rgb{0, 0, 255}), screen.at(x, 1).bg) << x;
     EXPECT_EQ((zk::Rgb{0, 0, 0}), screen.at(35, 1).bg);
 }
+
+// With a value width the box keeps its width as the value loses digits; without one (the default)
+// it follows the digits; a width out of range is refused with a log line.
+TEST_F(ViewObjectTest, ValueWidthKeepsTheBoxAsTheValueShrinks) {
+    zk::ViewObject *p_v = new zk::ViewObject;  // at (40, 1) with a border
+    p_v->setViewString("Mana");
+    EXPECT_EQ(0, p_v->getValueWidth());
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    auto row = [&](int y) {
+        zk::WorldManager::getInstance().draw();
+        display.swapBuffers();
+        return display.getScreen().rowText(y);
+    };
+    const struct {
+        int width, value;
+        const char *text, *dashes;
+    } cases[] = {
+        {0, 10, "| Mana 10 |", " --------- "},
+        {0, 9, "| Mana 9 |", " -------- "},
+        {2, 9, "| Mana  9 |", " --------- "},
+        {2, 123, "| Mana 123 |", " ---------- "},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(0, p_v->setValueWidth(c.width));
+        p_v->setValue(c.value);
+        EXPECT_NE(std::string::npos, row(1).find(c.text)) << c.width << " " << c.value;
+        EXPECT_NE(std::string::npos, row(0).find(c.dashes)) << c.width << " " << c.value;
+    }
+    zk::LogManager::getInstance().setFlush(true);
+    for (int bad : {-1, zk::MAX_VALUE_WIDTH + 1}) {
+        EXPECT_EQ(-1, p_v->setValueWidth(bad));
+        EXPECT_EQ(2, p_v->getValueWidth());
+        EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"),
+                                     "ViewObject::setValueWidth(): Warning! Value width out of range (" +
+                                         std::to_string(bad) + "). Ignored."));
+    }
+}

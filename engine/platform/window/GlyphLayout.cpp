@@ -32,17 +32,17 @@ struct Extent {
 // and with bold glyphs squeezed into their box that ring catches a little of the glyph too.
 const int QUAD_PADDING = 1;
 
-// The union of the printable glyphs' quads relative to the pen, bold as the display draws them.
+// The union of the printable glyphs' boxes relative to the pen, bold as the display draws them.
 Extent printableExtent(const sf::Font &font, unsigned size) {
     Extent extent = {0, 0, 0, 0};
     bool first = true;
     for (unsigned code = FIRST_PRINTABLE; code <= LAST_PRINTABLE; code++) {
         const sf::Glyph &glyph = font.getGlyph(code, size, true);
         if (glyph.bounds.width <= 0 || glyph.bounds.height <= 0) continue;
-        int left = static_cast<int>(std::floor(glyph.bounds.left)) - QUAD_PADDING;
-        int top = static_cast<int>(std::floor(glyph.bounds.top)) - QUAD_PADDING;
-        int right = static_cast<int>(std::ceil(glyph.bounds.left + glyph.bounds.width)) + QUAD_PADDING;
-        int bottom = static_cast<int>(std::ceil(glyph.bounds.top + glyph.bounds.height)) + QUAD_PADDING;
+        int left = static_cast<int>(std::floor(glyph.bounds.left));
+        int top = static_cast<int>(std::floor(glyph.bounds.top));
+        int right = static_cast<int>(std::ceil(glyph.bounds.left + glyph.bounds.width));
+        int bottom = static_cast<int>(std::ceil(glyph.bounds.top + glyph.bounds.height));
         if (first) {
             extent = {left, top, right, bottom};
             first = false;
@@ -101,6 +101,7 @@ GlyphLayout::GlyphLayout()
     : cell_width(0),
       cell_height(0),
       character_size(0),
+      vertical_scale(1),
       room_width(0),
       room_height(0),
       pen_x(0),
@@ -140,13 +141,28 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
         extent = printableExtent(font, size);
     }
     character_size = size;
-    glyph_left = extent.left;
-    glyph_top = extent.top;
-    glyph_width = extent.right - extent.left;
-    glyph_height = extent.bottom - extent.top;
-    // Centred in the narrowest cell, in whole pixels so that glyphs are drawn texel for pixel.
-    pen_x = std::floor((room_x - glyph_width) / 2.f) - glyph_left;
-    pen_y = std::floor((room_y - glyph_height) / 2.f) - glyph_top;
+    // The boxes fit; the transparent ring of their quads may be cut at the cell's edge (with the
+    // padding counted too, glyphs at 12.8 pixels a cell came out a third narrower than a terminal's).
+    glyph_left = extent.left - QUAD_PADDING;
+    glyph_top = extent.top - QUAD_PADDING;
+    glyph_width = extent.right - extent.left + 2 * QUAD_PADDING;
+    glyph_height = extent.bottom - extent.top + 2 * QUAD_PADDING;
+    // A cell taller than the font's shape (12.8 x 32 pixels for a shape of about 1 x 2) would leave
+    // its glyphs a short band in the middle: they are stretched upright by as much as the cell is
+    // taller than the shape, as a terminal's text fills its lines, so that the letters take the
+    // cell's height as they take its width. Never squeezed: a wide cell leaves room at the sides.
+    vertical_scale = 1;
+    if (glyph_width > 0 && glyph_height > 0) {
+        float shape = static_cast<float>(glyph_height) / glyph_width;
+        float cell = static_cast<float>(room_y) / room_x;
+        vertical_scale = std::max(1.f, std::min(cell / shape, static_cast<float>(room_y) / glyph_height));
+    }
+    // Centred in the narrowest cell, the pen on whole pixels so that glyphs are drawn texel for
+    // pixel (across only, when they are stretched).
+    pen_x = std::floor((room_x - glyph_width) / 2.f + 0.5f) - glyph_left;
+    pen_y = std::floor((room_y - glyph_height) / 2.f + 0.5f) - glyph_top;
+    if (vertical_scale > 1)
+        pen_y = (room_y - glyph_height * vertical_scale) / 2.f - glyph_top * vertical_scale;
     // The full block spans the font's whole character cell: box-drawing lines that reach its edges
     // must reach the edges of ours.
     fill_all = false;
@@ -160,6 +176,7 @@ unsigned GlyphLayout::fitTiles(float new_cell_width, float new_cell_height, int 
     room_width = std::max(1, static_cast<int>(std::floor(cell_width)));
     room_height = std::max(1, static_cast<int>(std::floor(cell_height)));
     character_size = static_cast<unsigned>(std::max(1, tile_height));
+    vertical_scale = 1;
     pen_x = 0;
     pen_y = 0;
     glyph_left = 0;
@@ -191,6 +208,9 @@ GlyphLayout::Quad GlyphLayout::fillQuad(const Quad &quad) const {
     Quad out = quad;
     out.position = stretched(quad.position, -pen_x, -pen_y, static_cast<float>(room_width),
                              static_cast<float>(room_height));
+    // place stretches what it is given upright: this quad already spans the cell.
+    out.position.top /= vertical_scale;
+    out.position.bottom /= vertical_scale;
     return out;
 }
 
@@ -219,8 +239,8 @@ bool GlyphLayout::place(const Quad &quad, float left, float top, Quad &placed) c
     float pen_left = left + pen_x;
     float pen_top = top + pen_y;
     Quad whole = quad;
-    whole.position = {pen_left + quad.position.left, pen_top + quad.position.top,
-                      pen_left + quad.position.right, pen_top + quad.position.bottom};
+    whole.position = {pen_left + quad.position.left, pen_top + quad.position.top * vertical_scale,
+                      pen_left + quad.position.right, pen_top + quad.position.bottom * vertical_scale};
     return cutTo(whole, {left, top, left + room_width, top + room_height}, placed);
 }
 
@@ -259,6 +279,8 @@ float GlyphLayout::getCellHeight() const { return cell_height; }
 float GlyphLayout::getPenX() const { return pen_x; }
 
 float GlyphLayout::getPenY() const { return pen_y; }
+
+float GlyphLayout::getVerticalScale() const { return vertical_scale; }
 
 int GlyphLayout::getRoomWidth() const { return room_width; }
 

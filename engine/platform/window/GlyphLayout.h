@@ -29,8 +29,9 @@ class GlyphLayout {
 
     // Lays glyphs of font out in cells of cell_width x cell_height pixels. The character size is
     // requested_size, made smaller until the union of the printable glyphs' quads (their boxes and
-    // a pixel around them) fits in the narrowest and shortest cell (never below 1). Returns the
-    // character size.
+    // a pixel around them) fits in the narrowest and shortest cell (never below 1). Where cells are
+    // taller than that union's shape, glyphs are stretched upright by the difference (see
+    // getVerticalScale). Returns the character size.
     unsigned fit(const sf::Font &font, float cell_width, float cell_height, unsigned requested_size);
 
     // Lays out tiles of tile_width x tile_height pixels (a bitmap tileset) in cells of cell_width x
@@ -54,13 +55,16 @@ class GlyphLayout {
     // The pixels of the cell whose top-left corner is at view position (view_x, view_y): its edges
     // are those of the grid rounded to whole pixels, so neighbouring cells share them exactly.
     Box cellBox(float view_x, float view_y) const;
-    // Places quad (relative to its pen) in the cell whose box has its top-left pixel at (left, top),
-    // cut to the cell's room with the texture corners moved in proportion. Returns false when
-    // nothing of it is left.
+    // Places quad (relative to its pen, its rows stretched by the vertical scale) in the cell whose
+    // box has its top-left pixel at (left, top), cut to the cell's room with the texture corners
+    // moved in proportion. Returns false when nothing of it is left.
     bool place(const Quad &quad, float left, float top, Quad &placed) const;
     // The pen position (baseline left) of a glyph, relative to its cell box's top-left pixel.
     float getPenX() const;
     float getPenY() const;
+    // How much glyphs are stretched upright (1 or more) where cells are taller than the font's
+    // shape; place applies it to the quad's rows, relative to the pen.
+    float getVerticalScale() const;
     // Size of the room a glyph may take in any cell, the narrowest cell's: glyphs are cut to it,
     // from the cell box's top-left pixel.
     int getRoomWidth() const;
@@ -78,6 +82,7 @@ class GlyphLayout {
     float cell_width;
     float cell_height;
     unsigned character_size;
+    float vertical_scale;
     int room_width;
     int room_height;
     float pen_x;

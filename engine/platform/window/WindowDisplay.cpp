@@ -12,6 +12,7 @@
 #include <cmath>      // std::floor
 #include <cstdlib>    // std::getenv
 #include <locale>
+#include <sstream>    // std::ostringstream, std::istringstream
 
 namespace zk {
 
@@ -100,21 +101,29 @@ int WindowDisplay::open(const DisplayGeometry &geometry, Rgb background, std::st
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
+    // SFML speaks on standard error, and where the system cannot sync (a virtual X server) it says so
+    // already when it makes the window, which asks for no sync. The loop paces the frames either
+    // way: that line is dropped, and whatever else SFML says goes to the log, not the player's
+    // terminal.
+    std::ostringstream sfml_says;
+    std::streambuf *p_error_buffer = sf::err().rdbuf(sfml_says.rdbuf());
     p_window = std::make_unique<sf::RenderWindow>(
         sf::VideoMode(grid.horizontal_pixels, grid.vertical_pixels, 32),
         sf::String(config.getWindowTitle(), std::locale()), static_cast<sf::Uint32>(config.getWindowStyle()),
         sf::ContextSettings());
+    if (p_window->isOpen()) p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
+    std::istringstream said(sfml_says.str());
+    for (std::string line; std::getline(said, line);) {
+        if (!line.empty() && line != "Setting vertical sync not supported")
+            log.writeLog(1, "DisplayManager::startUp(): SFML says: %s", line.c_str());
+    }
     if (!p_window->isOpen()) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         problem = NO_WINDOW;
         return -1;
     }
     p_window->setMouseCursorVisible(config.getShowMouse());
-    // Where the system cannot sync (a virtual X server), SFML says so on standard error; the loop
-    // paces the frames either way, so the line is kept off the player's terminal.
-    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
-    p_window->setVerticalSyncEnabled(true);
-    sf::err().rdbuf(p_error_buffer);
 
     if (loadFont(config.getFontFile()) != 0) {
         problem = "the font '" + config.getFontFile() +
@@ -522,9 +531,13 @@ void WindowDisplay::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Col
     p_rectangle->setFillColor(background);
     p_window->draw(*p_rectangle);
     p_text->setString(sf::String(code));
-    // sf::Text puts the baseline one character size below its position.
-    p_text->setPosition(cell.left + layout.getPenX() + shake_x,
-                        cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) + shake_y);
+    // sf::Text puts the baseline one character size below its position, stretched upright as the
+    // layout stretches glyphs.
+    float scale = layout.getVerticalScale();
+    p_text->setScale(1.f, scale);
+    p_text->setPosition(
+        cell.left + layout.getPenX() + shake_x,
+        cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) * scale + shake_y);
     p_text->setFillColor(color);
     p_window->draw(*p_text);
 }
