@@ -101,29 +101,12 @@ int WindowDisplay::open(const DisplayGeometry &geometry, Rgb background, std::st
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
-    // SFML speaks on standard error, and where the system cannot sync (a virtual X server) it says so
-    // already when it makes the window, which asks for no sync. The loop paces the frames either
-    // way: that line is dropped, and whatever else SFML says goes to the log, not the player's
-    // terminal.
-    std::ostringstream sfml_says;
-    std::streambuf *p_error_buffer = sf::err().rdbuf(sfml_says.rdbuf());
-    p_window = std::make_unique<sf::RenderWindow>(
-        sf::VideoMode(grid.horizontal_pixels, grid.vertical_pixels, 32),
-        sf::String(config.getWindowTitle(), std::locale()), static_cast<sf::Uint32>(config.getWindowStyle()),
-        sf::ContextSettings());
-    if (p_window->isOpen()) p_window->setVerticalSyncEnabled(true);
-    sf::err().rdbuf(p_error_buffer);
-    std::istringstream said(sfml_says.str());
-    for (std::string line; std::getline(said, line);) {
-        if (!line.empty() && line != "Setting vertical sync not supported")
-            log.writeLog(1, "DisplayManager::startUp(): SFML says: %s", line.c_str());
-    }
-    if (!p_window->isOpen()) {
+    if (!makeWindow(sf::VideoMode(grid.horizontal_pixels, grid.vertical_pixels, 32),
+                    static_cast<sf::Uint32>(config.getWindowStyle()))) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         problem = NO_WINDOW;
         return -1;
     }
-    p_window->setMouseCursorVisible(config.getShowMouse());
 
     if (loadFont(config.getFontFile()) != 0) {
         problem = "the font '" + config.getFontFile() +
@@ -166,6 +149,32 @@ int WindowDisplay::open(const DisplayGeometry &geometry, Rgb background, std::st
     p_window->clear(window_background_color);
     startFrame();
     return 0;
+}
+
+bool WindowDisplay::makeWindow(sf::VideoMode mode, sf::Uint32 style) {
+    Config &config = Config::getInstance();
+    sf::String title(config.getWindowTitle(), std::locale());
+    // SFML speaks on standard error, and where the system cannot sync (a virtual X server) it says so
+    // already when it makes the window, which asks for no sync. The loop paces the frames either
+    // way: that line is dropped, and whatever else SFML says goes to the log, not the player's
+    // terminal.
+    std::ostringstream sfml_says;
+    std::streambuf *p_error_buffer = sf::err().rdbuf(sfml_says.rdbuf());
+    if (p_window) {
+        p_window->create(mode, title, style);
+    } else {
+        p_window = std::make_unique<sf::RenderWindow>(mode, title, style, sf::ContextSettings());
+    }
+    if (p_window->isOpen()) p_window->setVerticalSyncEnabled(true);
+    sf::err().rdbuf(p_error_buffer);
+    std::istringstream said(sfml_says.str());
+    for (std::string line; std::getline(said, line);) {
+        if (!line.empty() && line != "Setting vertical sync not supported")
+            LogManager::getInstance().writeLog(1, "DisplayManager::startUp(): SFML says: %s", line.c_str());
+    }
+    if (!p_window->isOpen()) return false;
+    p_window->setMouseCursorVisible(config.getShowMouse());
+    return true;
 }
 
 int WindowDisplay::loadFont(const std::string &name) {

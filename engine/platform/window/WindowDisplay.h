@@ -37,6 +37,9 @@ class WindowDisplay : public DisplayBackend {
     unsigned getCharacterSize() const override;
     bool usesTileset() const override;
 
+    // Makes the window, or makes it anew in place (the same object: its input keeps it) with another
+    // mode and style. Returns whether it is open.
+    bool makeWindow(sf::VideoMode mode, sf::Uint32 style);
     // The grid the window shows (for its input).
     const DisplayGeometry &getGeometry() const;
     // The window's colour (letterboxing shows it).

@@ -10,12 +10,10 @@
 #include "WindowKeys.h"
 
 #include <SFML/Graphics/View.hpp>
-#include <SFML/System/Err.hpp>
 #include <SFML/Window.hpp>
 
 #include <algorithm>  // std::max, std::min
 #include <chrono>
-#include <locale>
 #include <thread>
 
 namespace zk {
@@ -338,19 +336,13 @@ void WindowInput::toggleFullScreen(const Sink &send) {
     full_screen = !full_screen;
     // Made anew in place: the display keeps its pointer, its font and its textures.
     if (full_screen) {
-        window.create(sf::VideoMode::getDesktopMode(), sf::String(config.getWindowTitle(), std::locale()),
-                      sf::Style::Fullscreen);
+        display.makeWindow(sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
     } else {
-        window.create(sf::VideoMode(static_cast<unsigned>(grid.horizontal_pixels),
-                                    static_cast<unsigned>(grid.vertical_pixels), 32),
-                      sf::String(config.getWindowTitle(), std::locale()),
-                      static_cast<sf::Uint32>(config.getWindowStyle()));
+        display.makeWindow(sf::VideoMode(static_cast<unsigned>(grid.horizontal_pixels),
+                                         static_cast<unsigned>(grid.vertical_pixels), 32),
+                           static_cast<sf::Uint32>(config.getWindowStyle()));
     }
-    window.setMouseCursorVisible(config.getShowMouse());
     window.setKeyRepeatEnabled(true);
-    std::streambuf *p_error_buffer = sf::err().rdbuf(nullptr);
-    window.setVerticalSyncEnabled(true);
-    sf::err().rdbuf(p_error_buffer);
     log.writeLog(1, "InputManager::getInput(): %s full screen.", full_screen ? "Entering" : "Leaving");
     // Keys let go while the old window was replaced sent their releases to it, and they are lost
     // with it: they are released here, so that no key stays down for the game. Keys still held send

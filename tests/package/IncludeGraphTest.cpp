@@ -1,0 +1,53 @@
+// The script that keeps the engine's folders in layers: it prints the folder graph, and fails on a
+// cycle, which CI would then report.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>  // mkdir
+#include <sys/wait.h>  // WEXITSTATUS
+
+#include <cstdlib>  // std::system
+#include <string>
+
+namespace {
+
+// Runs the script on root; returns its exit status, with what it printed in output.
+int includeGraph(const std::string &root, std::string &output) {
+    const std::string command =
+        "python3 " + zktest::sourcePath("scripts/include-graph.py") + " " + root + " >graph.txt 2>&1";
+    int status = std::system(command.c_str());
+    output = zktest::readFile("graph.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeTree(const std::string &root, const std::string &b_includes) {
+    for (const char *folder : {"", "/core", "/world", "/world/sub"}) mkdir((root + folder).c_str(), 0755);
+    zktest::writeFile(root + "/core/Vector.h", "#pragma once\n");
+    zktest::writeFile(root + "/world/Object.h", "#pragma once\n#include \"Vector.h\"\n#include <string>\n");
+    zktest::writeFile(root + "/world/sub/Inner.h", "#pragma once\n#include \"Object.h\"\n");
+    zktest::writeFile(root + "/core/Vector.cpp", "#include \"Vector.h\"\n" + b_includes);
+}
+
+}  // namespace
+
+TEST(IncludeGraph, TheEngineHasNoCycleBetweenItsFolders) {
+    std::string output;
+    EXPECT_EQ(0, includeGraph(zktest::sourcePath("engine"), output)) << output;
+    EXPECT_NE(std::string::npos, output.find("world -> core")) << output;
+    EXPECT_EQ(std::string::npos, output.find("cycle")) << output;
+}
+
+TEST(IncludeGraph, ACycleFailsAndIsNamedWithTheFilesThatMakeIt) {
+    std::string output;
+    writeTree("layers", "");
+    EXPECT_EQ(0, includeGraph("layers", output)) << output;
+    // A subfolder belongs to its folder: world/sub including world is no edge.
+    EXPECT_EQ("world -> core (1)\n", output);
+
+    writeTree("circle", "#include \"Inner.h\"\n");
+    EXPECT_EQ(1, includeGraph("circle", output)) << output;
+    EXPECT_NE(std::string::npos, output.find("cycle: core -> world -> core")) << output;
+    EXPECT_NE(std::string::npos, output.find("core/Vector.cpp")) << output;
+}
