@@ -109,7 +109,7 @@ def main():
     for i in range(60):
         hidden = max(0, 4 - i // 3)
         frames.append(won[hidden:] + [" " * len(won[0])] * hidden)
-    write_sprite("youwin.txt", frames, "green")
+    write_sprite("youwin.txt", frames, "yellow")
 
 
 if __name__ == "__main__":

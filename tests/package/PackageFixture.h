@@ -64,12 +64,19 @@ class WorkLock {
 // Installs the engine of this build into PREFIX. Returns the install's exit status; output says why.
 inline int installEngine(std::string &output) {
     WorkLock lock;
-    // Headers an earlier build installed and this one no longer has (or no longer installs) must not
-    // linger: the headers folder is this install's alone.
+    int result = run(
+        quoted(ZK_CMAKE_COMMAND) + " --install " + quoted(ZK_BUILD_DIR) + " --prefix " + quoted(PREFIX),
+        output);
+    // Headers an earlier build installed and this one does not (gone, or internal now) go, so that
+    // every header left is one this install wrote. Only those: another test may be compiling
+    // against the install meanwhile.
+    const std::string manifest = zktest::readFile(std::string(ZK_BUILD_DIR) + "/install_manifest.txt");
     std::error_code error;
-    std::filesystem::remove_all(PREFIX + "/include/zk", error);
-    return run(quoted(ZK_CMAKE_COMMAND) + " --install " + quoted(ZK_BUILD_DIR) + " --prefix " + quoted(PREFIX),
-               output);
+    for (const auto &entry : std::filesystem::directory_iterator(PREFIX + "/include/zk", error)) {
+        if (manifest.find(entry.path().string() + "\n") == std::string::npos)
+            std::filesystem::remove(entry.path(), error);
+    }
+    return result;
 }
 
 // Configures (once) and builds examples/<name> against the installed engine. Returns the path of its
