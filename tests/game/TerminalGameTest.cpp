@@ -25,18 +25,6 @@ const std::string TITLE = "find the way out of the maze";
 std::string (&run)(const std::string &) = zktest::runCommand;
 using zktest::waitFor;
 
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 char at(const std::vector<std::string> &lines, int x, int y) {
     if (y < 0 || y >= static_cast<int>(lines.size()) || x < 0 || x >= static_cast<int>(lines[y].size()))
         return ' ';
@@ -45,7 +33,7 @@ char at(const std::vector<std::string> &lines, int x, int y) {
 
 // The cell of the hero's head: an 'O' over a body "/|\" or "-|-".
 bool findHero(const std::string &screen, int &x, int &y) {
-    std::vector<std::string> lines = linesOf(screen);
+    std::vector<std::string> lines = zktest::splitLines(screen);
     for (int row = 0; row + 1 < static_cast<int>(lines.size()); row++) {
         for (int column = 1; column + 1 < static_cast<int>(lines[row].size()); column++) {
             if (at(lines, column, row) != 'O' || at(lines, column, row + 1) != '|') continue;
@@ -187,7 +175,7 @@ TEST_F(TerminalGame, PlaysInATmuxPaneAndGivesTheTerminalBack) {
         return waitFor([&] { return findHero(screen(), x, y) && (x != hero_x || y != hero_y); },
                        std::chrono::seconds(1));
     })) << screen();
-    EXPECT_NE('O', at(linesOf(screen()), hero_x, hero_y)) << screen();
+    EXPECT_NE('O', at(zktest::splitLines(screen()), hero_x, hero_y)) << screen();
 
     // A left click as raw SGR bytes (press and release at column 20, row 12) shoots an arrow.
     ASSERT_TRUE(waitFor([&] {

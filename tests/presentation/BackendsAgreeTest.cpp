@@ -8,18 +8,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string trimmed(std::string line) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
@@ -37,7 +25,7 @@ TEST(BackendsAgree, HeadlessAndTerminalShowTheSameScreen) {
     const std::string headless_cells = zktest::readFile(headless + "/scene-cells.txt");
     ASSERT_NE(std::string::npos, headless_screen.find("scene ready"));
     // What each kind of drawing left in its cell.
-    std::vector<std::string> rows = linesOf(headless_screen);
+    std::vector<std::string> rows = zktest::splitLines(headless_screen);
     ASSERT_EQ(24u, rows.size());
     EXPECT_EQ("  on blue", trimmed(rows[2]).substr(0, 9));
     EXPECT_NE(std::string::npos, headless_cells.find("2,2 111 255,255,255 0,0,255\n")) << "the 'o' of \"on\" on blue";
@@ -58,7 +46,7 @@ TEST(BackendsAgree, HeadlessAndTerminalShowTheSameScreen) {
     auto shown = [&] { return tmux("capture-pane -p -t zk"); };
     EXPECT_TRUE(zktest::waitFor([&] { return shown().find("on blue") != std::string::npos; })) << shown();
     // The pane is the game's size: row for row, the terminal shows the headless screen.
-    std::vector<std::string> pane = linesOf(shown());
+    std::vector<std::string> pane = zktest::splitLines(shown());
     ASSERT_GE(pane.size(), rows.size());
     for (size_t y = 0; y < rows.size(); y++) EXPECT_EQ(trimmed(rows[y]), trimmed(pane[y])) << "row " << y;
     tmux("send-keys -t zk q");

@@ -97,6 +97,18 @@ bool catchesSignal(int pid, int sig) {
     return false;
 }
 
+std::vector<std::string> splitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string runCommand(const std::string &command) {
     std::string out;
     FILE *pipe = popen(command.c_str(), "r");

@@ -48,6 +48,8 @@ void keepGraphicsDriverLoaded();
 // Whether process pid has a handler installed for sig, read from the caught-signals mask in /proc.
 bool catchesSignal(int pid, int sig);
 
+// The lines of text, without their newlines (a last line without one counts too).
+std::vector<std::string> splitLines(const std::string &text);
 // Runs a shell command and returns what it wrote on its standard output.
 std::string runCommand(const std::string &command);
 // Waits until condition holds, checking every 20 ms, at most timeout (generous by default: the machines
