@@ -33,6 +33,11 @@ int Pause::eventHandler(const Event *p_event) {
     if (Recorder::getInstance().isReplaying()) return 1;
     InputManager &input = InputManager::getInstance();
     log.writeLog(1, "Pause::eventHandler(): Game paused.");
+    // Headless nothing is shown and no key can come.
+    if (!DisplayManager::getInstance().isVisible()) {
+        log.writeLog("Pause::eventHandler(): DisplayManager unexpectedly returned null window!  Cannot pause.");
+        return 0;
+    }
     showPaused();
     // Until the pause key is released its presses are the keyboard's auto-repeat, not a player asking
     // to resume. A stop signal or a gone terminal ends the pause too, so that the game can end.

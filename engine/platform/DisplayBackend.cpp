@@ -7,6 +7,8 @@
 
 namespace zk {
 
+bool displayIsVisible() { return !Config::getInstance().getHeadless(); }
+
 std::unique_ptr<DisplayBackend> makeDisplayBackend() {
     Config &config = Config::getInstance();
     if (config.getHeadless()) return std::make_unique<HeadlessDisplay>();

@@ -78,5 +78,7 @@ class DisplayBackend {
 // The display the configuration asks for (headless, display_backend window or terminal): the one
 // place that chooses. A new backend is one more class here and one more case there.
 std::unique_ptr<DisplayBackend> makeDisplayBackend();
+// Whether the display the configuration asks for shows its frames (false headless), before one is made.
+bool displayIsVisible();
 
 }  // namespace zk

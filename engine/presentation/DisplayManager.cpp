@@ -247,7 +247,7 @@ int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, bool from_byte, Rgb
         LogManager::getInstance().writeLog("%s not started!", getType().c_str());
         return -1;
     }
-    if (clip_to_view && outsideView(world_pos)) return 0;
+    if (clip_to_view && outsideView(world_pos)) return shown();
     GlyphDraw glyph;
     glyph.view_pos = worldToView(world_pos);
     glyph.ch = ch;
@@ -260,7 +260,7 @@ int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, bool from_byte, Rgb
     Cell *p_cell = glyph.on_grid ? &screen_drawing.at(glyph.column, glyph.row) : drawingCellAtView(glyph.view_pos);
     if (p_cell) *p_cell = Cell{ch, fg, glyph.bg};
     p_backend->drawGlyph(glyph);
-    return 0;
+    return shown();
 }
 
 bool DisplayManager::gridCellOf(Vector view_pos, int &column, int &row) const {
@@ -320,7 +320,7 @@ int DisplayManager::drawText(Vector world_pos, const std::string &str, Justifica
     // Only the characters that can land in the window are drawn: a text of a million characters
     // would otherwise cost a million cells a frame. Two cells of margin cover rounding and shaking.
     double view_x = worldToView(start).getX();
-    if (!std::isfinite(view_x)) return 0;
+    if (!std::isfinite(view_x)) return shown();
     double first = std::min(static_cast<double>(length), std::max(0.0, std::floor(-view_x) - 2));
     double last = std::min(static_cast<double>(length), std::ceil(getHorizontal() - view_x) + 2);
     for (size_t i = 0; i < codes.size(); i++) {
@@ -334,7 +334,7 @@ int DisplayManager::drawText(Vector world_pos, const std::string &str, Justifica
             p_background ? drawCh(pos, codes[i], color, *p_background) : drawCh(pos, codes[i], color);
         }
     }
-    return 0;
+    return shown();
 }
 
 int DisplayManager::drawFrame(Vector world_pos, const Frame &frame, Color color, int transparent) {
@@ -443,7 +443,7 @@ int DisplayManager::swapBuffers() {
     // the run elsewhere sees the same random sequence.
     nextShake();
     p_backend->setShake(shake_x, shake_y);
-    return 0;
+    return shown();
 }
 
 bool DisplayManager::setBackgroundColor(Color new_color) {
@@ -453,8 +453,12 @@ bool DisplayManager::setBackgroundColor(Color new_color) {
         has_preset_background = true;
         preset_background = new_color;
     }
-    return true;
+    // Headless, the screen's cells take the colour all the same, so that they match a window's and a
+    // terminal's; the answer stays what it always was there.
+    return p_backend ? p_backend->isVisible() : displayIsVisible();
 }
+
+int DisplayManager::shown() const { return p_backend && p_backend->isVisible() ? 0 : -1; }
 
 int DisplayManager::shake(int scale_x, int scale_y, int duration, bool add) {
     long long new_x = scale_x;

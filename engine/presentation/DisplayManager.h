@@ -76,7 +76,8 @@ class DisplayManager : public Manager {
     bool screenFileFailed() const;
 
     // Draws ch at a world position in a named colour (CUSTOM and invalid colours draw in white), over
-    // a background-coloured cell. Returns 0, or -1 when not started, headless or windowless.
+    // a background-coloured cell. Returns 0, or -1 when not started or headless (headless, the screen's
+    // cell is drawn all the same, as in every display).
     int drawCh(Vector world_pos, char ch, Color color = COLOR_DEFAULT);
     // Draws ch at a world position in the colour (r, g, b). Returns as the other form.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
@@ -119,10 +120,10 @@ class DisplayManager : public Manager {
                   unsigned char opacity);
 
     // Shows what was drawn since the last call and clears the back buffer. Returns 0, or -1 when not
-    // started, headless or windowless.
+    // started or headless (headless, the frame still becomes the screen).
     int swapBuffers();
-    // Sets the colour of empty cells; before start-up the colour is kept for the next start-up.
-    // Returns true.
+    // Sets the colour of empty cells, in every display's screen; before start-up the colour is kept
+    // for the next start-up. Returns true, or false in headless mode.
     bool setBackgroundColor(Color new_color);
     // Shakes the characters by up to scale_x, scale_y pixels for the next duration swapBuffers
     // calls; with add, the values add to the current ones. Returns 0, or -1 (nothing changed) when a
@@ -205,6 +206,8 @@ class DisplayManager : public Manager {
     Rgb backgroundRgb() const;
     // Sets the next frame's shake offsets, counting the shake down.
     void nextShake();
+    // What drawing returns once the frame holds it: 0 where frames are shown, -1 headless.
+    int shown() const;
 
     std::unique_ptr<DisplayBackend> p_backend;
     int window_horizontal_pixels;

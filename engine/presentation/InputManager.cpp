@@ -2,7 +2,9 @@
 
 #include "DisplayManager.h"
 #include "EventResize.h"
+#include "DisplayBackend.h"
 #include "GameManager.h"
+#include "HeadlessInput.h"
 #include "InputSource.h"
 #include "LogManager.h"
 #include "Recorder.h"
@@ -28,12 +30,16 @@ int InputManager::startUp() {
         return 0;
     }
     DisplayManager &display = DisplayManager::getInstance();
-    if (!display.isStarted()) {
+    if (display.isStarted()) {
+        p_device = display.makeInput();
+    } else if (!displayIsVisible()) {
+        // Headless there is nothing to read, whether or not a display was started.
+        p_device = std::make_unique<HeadlessInput>();
+    } else {
         log.writeLog(
             "InputManager::startUp(): Error starting InputManager. DisplayManager must be started first.");
         return -1;
     }
-    p_device = display.makeInput();
     if (!p_device) {
         log.writeLog("InputManager::startUp(): Error! the display has no keyboard to read.");
         return -1;

@@ -111,16 +111,21 @@ int Shape::draw(Vector world_pos) {
     DisplayManager &display = DisplayManager::getInstance();
     // Where there are no pixels the shape is one character of its figure at its cell; every display
     // keeps that cell, so that the screens of a window, a terminal and a headless run agree.
-    char32_t ch;
+    char32_t ch = 0;
     switch (type) {
         case CIRCLE: ch = U'o'; break;
         case SQUARE: ch = U'#'; break;
         case TRIANGLE: ch = U'^'; break;
-        default: return 0;
+        default: break;
     }
-    Vector pixel_pos = spacesToPixels(worldToView(world_pos));
-
     if (color != CUSTOM) colorToRGB(color, r, g, b);
+    if (!display.isVisible()) {
+        if (display.isStarted() && ch) display.drawCell(world_pos, ch, Rgb{r, g, b}, opacity);
+        log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
+        return -1;
+    }
+    if (!ch) return 0;
+    Vector pixel_pos = spacesToPixels(worldToView(world_pos));
     // Radius, rotation and corner of the polygon's bounding square, as an sf::CircleShape would be
     // given them.
     float s = size;

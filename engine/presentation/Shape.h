@@ -48,7 +48,8 @@ class Shape {
 
     // Draws the figure into the window at the world position; in a terminal, one character of the
     // figure ('o', '#', '^') in its colour at the nearest cell. Returns 0 (also for an undefined
-    // shape, which draws nothing), or -1 when the display is not started or the font scale is not positive.
+    // shape, which draws nothing), or -1 when there is no display to show it (headless, where its character
+    // still reaches the screen's cell, or before start-up) or the font scale is not positive.
     int draw(Vector world_pos);
 
   private:

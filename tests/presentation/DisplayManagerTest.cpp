@@ -48,27 +48,16 @@ TEST_F(HeadlessDisplay, DrawingBeforeStartUpLogsNotStarted) {
     EXPECT_EQ(4, not_started);
 }
 
-// Headless drawing succeeds like any other: the frame is kept as cells, backgrounds included, and
-// shown nowhere.
-TEST_F(HeadlessDisplay, StartsWithoutWindowAndDrawsIntoTheScreen) {
+TEST_F(HeadlessDisplay, StartsWithoutWindowAndRefusesToDraw) {
     ASSERT_EQ(0, display.startUp());
     EXPECT_TRUE(display.isStarted());
     EXPECT_EQ(nullptr, display.getWindow());
-    EXPECT_FALSE(display.hasWindow());
-    EXPECT_FALSE(display.isVisible());
-    EXPECT_EQ(0, display.drawCh(zk::Vector(1, 1), 'A', zk::RED));
-    EXPECT_EQ(0, display.drawCh(zk::Vector(1, 1), 'A', 1, 2, 3));
-    EXPECT_EQ(0, display.drawString(zk::Vector(1, 1), "AB", zk::CENTER_JUSTIFIED, zk::RED));
-    EXPECT_EQ(0, display.drawString(zk::Vector(1, 1), "", zk::LEFT_JUSTIFIED, zk::RED));
-    EXPECT_TRUE(display.setBackgroundColor(zk::BLUE));
-    EXPECT_EQ(0, display.swapBuffers());
-    EXPECT_EQ(U'A', display.getScreen().at(0, 1).ch);
-    EXPECT_EQ(U'B', display.getScreen().at(1, 1).ch);
-    // Cells drawn after the colour changed, and empty ones, take the new background.
-    EXPECT_EQ(0, display.drawCh(zk::Vector(5, 5), 'C', zk::RED));
-    EXPECT_EQ(0, display.swapBuffers());
-    EXPECT_EQ((zk::Rgb{0, 0, 255}), display.getScreen().at(5, 5).bg);
-    EXPECT_EQ((zk::Rgb{0, 0, 255}), display.getScreen().at(6, 6).bg);
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', zk::RED));
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(1, 1), 'A', 1, 2, 3));
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "AB", zk::CENTER_JUSTIFIED, zk::RED));
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "", zk::LEFT_JUSTIFIED, zk::RED));
+    EXPECT_EQ(-1, display.swapBuffers());
+    EXPECT_FALSE(display.setBackgroundColor(zk::BLUE));
     display.shutDown();
     std::vector<std::string> lines = log();
     EXPECT_TRUE(
@@ -151,6 +140,25 @@ TEST_F(HeadlessDisplay, CustomAndUnknownColoursGiveWhiteWithALogLine) {
     EXPECT_TRUE(zktest::contains(lines, "colorToRGB(): Color 9 not supported."));
 }
 
+// Headless, drawing answers as it always did, but the frame is kept as cells all the same, backgrounds
+// included, as a window's and a terminal's are.
+TEST_F(HeadlessDisplay, TheScreenHoldsWhatWasDrawnBackgroundsIncluded) {
+    ASSERT_EQ(0, display.startUp());
+    EXPECT_FALSE(display.hasWindow());
+    EXPECT_FALSE(display.isVisible());
+    EXPECT_EQ(-1, display.drawString(zk::Vector(1, 1), "AB", zk::CENTER_JUSTIFIED, zk::RED));
+    EXPECT_FALSE(display.setBackgroundColor(zk::BLUE));
+    EXPECT_EQ(-1, display.swapBuffers());
+    EXPECT_EQ(U'A', display.getScreen().at(0, 1).ch);
+    EXPECT_EQ(U'B', display.getScreen().at(1, 1).ch);
+    EXPECT_EQ((zk::Rgb{255, 0, 0}), display.getScreen().at(1, 1).fg);
+    // Cells drawn after the colour changed, and empty ones, take the new background.
+    EXPECT_EQ(-1, display.drawCh(zk::Vector(5, 5), 'C', zk::RED));
+    display.swapBuffers();
+    EXPECT_EQ((zk::Rgb{0, 0, 255}), display.getScreen().at(5, 5).bg);
+    EXPECT_EQ((zk::Rgb{0, 0, 255}), display.getScreen().at(6, 6).bg);
+}
+
 TEST_F(HeadlessDisplay, ShakeRefusesNegativeAmplitudes) {
     EXPECT_EQ(0, display.shake(2, 3, 4));
     EXPECT_EQ(0, display.shake(1, 1, 1, true));
@@ -167,7 +175,7 @@ TEST_F(HeadlessDisplay, ShakeDrawsTheSameRandomNumbersHeadless) {
     ASSERT_EQ(0, display.shake(3, 3, 2));
     zk::Random &random = zk::GameManager::getInstance().getRandom();
     random.seed(99);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(0, display.swapBuffers());
+    for (int i = 0; i < 3; i++) EXPECT_EQ(-1, display.swapBuffers());
     int next = random.getInt();
     random.seed(99);
     for (int i = 0; i < 4; i++) random.getInt();

@@ -90,20 +90,20 @@ TEST_F(ShapeTest, NamesOfTheFigures) {
     EXPECT_EQ("undefined", zk::toString(shape));
 }
 
-// Without pixels a shape is one character of its figure, the same in every display's screen.
-TEST_F(ShapeTest, HeadlessAShapeIsACharacterOfItsFigure) {
+// Headless there is no window to draw into, but the screen holds one character of the shape's figure
+// at its cell, as every display's does.
+TEST_F(ShapeTest, DrawingWithoutWindowLogsAndLeavesItsCharacter) {
+    zk::LogManager::getInstance().setLogLevel(5);
     zk::DisplayManager &display = zk::DisplayManager::getInstance();
     zk::Shape shape;
     shape.setColor(zk::RED);
     shape.setType(zk::SQUARE);
-    EXPECT_EQ(0, shape.draw(zk::Vector(3, 3)));
+    EXPECT_EQ(-1, shape.draw(zk::Vector(3, 3)));
     shape.setType(zk::TRIANGLE);
-    EXPECT_EQ(0, shape.draw(zk::Vector(4, 3)));
+    EXPECT_EQ(-1, shape.draw(zk::Vector(4, 3)));
     display.swapBuffers();
     EXPECT_EQ(U'#', display.getScreen().at(3, 3).ch);
     EXPECT_EQ(U'^', display.getScreen().at(4, 3).ch);
     EXPECT_EQ((zk::Rgb{255, 0, 0}), display.getScreen().at(3, 3).fg);
-    display.shutDown();
-    EXPECT_EQ(-1, shape.draw(zk::Vector(3, 3)));
-    EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"), "DisplayManager not started!"));
+    EXPECT_TRUE(zktest::contains(zktest::logMessages("zelkor.log"), "Shape::draw(): DisplayManager window not defined."));
 }

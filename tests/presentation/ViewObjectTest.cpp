@@ -39,7 +39,7 @@ TEST_F(ViewObjectTest, FreshObjectSettings) {
     EXPECT_EQ("", v->getViewString());
     for (int a = 0; a < zk::VIEW_ATTR_COUNT; a++)
         EXPECT_TRUE(v->isModified(static_cast<zk::ViewObjectAttribute>(a)));
-    EXPECT_EQ(0, v->draw());
+    EXPECT_LT(v->draw(), 0);  // headless: the screen holds it, but nothing is shown
 }
 
 TEST_F(ViewObjectTest, LocationsWithAndWithoutBorder) {

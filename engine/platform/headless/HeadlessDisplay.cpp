@@ -15,10 +15,7 @@ int HeadlessDisplay::open(const DisplayGeometry &geometry, Rgb background, std::
 
 void HeadlessDisplay::close() {}
 
-std::unique_ptr<InputSource> HeadlessDisplay::makeInput() {
-    LogManager::getInstance().writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
-    return std::make_unique<HeadlessInput>();
-}
+std::unique_ptr<InputSource> HeadlessDisplay::makeInput() { return std::make_unique<HeadlessInput>(); }
 
 void HeadlessDisplay::present(const Console &frame) { (void)frame; }
 

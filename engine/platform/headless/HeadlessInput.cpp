@@ -1,6 +1,12 @@
 #include "HeadlessInput.h"
 
+#include "LogManager.h"
+
 namespace zk {
+
+HeadlessInput::HeadlessInput() {
+    LogManager::getInstance().writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
+}
 
 int HeadlessInput::poll(const Sink &send) {
     (void)send;
