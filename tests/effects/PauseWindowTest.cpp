@@ -33,6 +33,8 @@
 namespace {
 
 std::atomic<int> steps{0};
+// Set by a test's player thread when it is done with the game: the counter ends it at its next step.
+std::atomic<bool> finished{false};
 // What the window showed at each step event, row by row.
 std::vector<std::string> screens;
 
@@ -43,7 +45,7 @@ class StepCounter : public zk::Object {
     int eventHandler(const zk::Event *p_event) override {
         if (p_event->getType() != zk::STEP_EVENT) return 0;
         screens.push_back(zk::DisplayManager::getInstance().getScreenText());
-        if (++steps >= last_step) zk::GameManager::getInstance().setGameOver(true);
+        if (++steps >= last_step || finished) zk::GameManager::getInstance().setGameOver(true);
         return 1;
     }
     int last_step;
@@ -80,6 +82,7 @@ void startWithPause() {
     zk::LogManager::getInstance().setLogLevel(1);
     zk::LogManager::getInstance().setFlush(true);
     steps = 0;
+    finished = false;
     screens.clear();
     new zk::Pause(zk::Keyboard::F10);
     sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
@@ -334,7 +337,8 @@ TEST(PauseWindow, TheGamesPictureStaysOnTheGridAndPausingKeepsIt) {
         loadGameResources();
         createStartScreen();
         if (play) new MazeScript();
-        new StepCounter(60);
+        // The game runs until the player thread is done: screenshots take long on a loaded machine.
+        new StepCounter(1 << 30);
         sf::Vector2i origin = zk::DisplayManager::getInstance().getWindow()->getPosition();
         // The reticle (between cells, under the pointer) in the empty corridor right of the hero.
         xdotool("mousemove " + std::to_string(origin.x + 140) + " " + std::to_string(origin.y + 150));
@@ -358,6 +362,8 @@ TEST(PauseWindow, TheGamesPictureStaysOnTheGridAndPausingKeepsIt) {
             EXPECT_TRUE(waitForLogLine("Pause::eventHandler(): Game paused."));
             std::system("import -window root paused.png >/dev/null 2>&1");
             xdotool("key space");
+            waitForLogLine("Pause::eventHandler(): Game resumed.");
+            finished = true;
         });
         gm.run();
         player.join();
