@@ -395,8 +395,6 @@ void DisplayManager::placeView(Vector corner, Vector origin) {
     view_origin = origin;
 }
 
-Vector DisplayManager::getViewOrigin() const { return view_origin; }
-
 void DisplayManager::setClipToView(bool new_clip_to_view) { clip_to_view = new_clip_to_view; }
 
 bool DisplayManager::outsideView(Vector world_pos) const {

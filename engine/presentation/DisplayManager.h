@@ -162,8 +162,6 @@ class DisplayManager : public Manager {
     // Where the world's view shows: the world position at the view's corner and the screen cell it is
     // drawn at (the view's origin). The world manager keeps it up to date.
     void placeView(Vector corner, Vector origin);
-    // The screen cell where the view's corner is drawn.
-    Vector getViewOrigin() const;
 
     // While on, characters that would land above or left of the view's origin on the screen
     // (WorldManager::getViewOrigin) are dropped: those cells belong to view objects. The world

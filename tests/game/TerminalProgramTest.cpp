@@ -247,12 +247,14 @@ TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
         return cpu_used / (seconds * ticks_per_second);
     };
     double used = std::min(share(), share());
-    // The fault this guards against burnt a whole core; a sanitized build does everything a few
-    // times slower, so its bound is wider.
+    // The fault this guards against burnt most of a core (69 %). An idle start screen takes a per cent
+    // or two, but on a machine running other tests at once it has read just over 5 %: the bound sits
+    // far below the fault and far above the noise. A sanitized build does everything a few times
+    // slower, so its bound is wider.
 #if defined(__SANITIZE_ADDRESS__)
-    const double bound = 0.15;
+    const double bound = 0.3;
 #else
-    const double bound = 0.05;
+    const double bound = 0.2;
 #endif
     EXPECT_LT(used, bound) << used * 100 << " % of a core";
 
