@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Prints which engine folders include headers of which others, and fails on a cycle.
 
-A folder is a directory right under engine/ (one CMake target each; a folder's subfolders, such as
-the backends under platform/, belong to it); a header included by bare name belongs to the folder
-that holds it. Exit status 1 when the folder graph has a cycle (each cycle is printed),
+A folder is any directory under engine/ holding sources, a subfolder as much as its parent (the
+backends under platform/ are folders of their own); a header included by bare name belongs to the
+folder that holds it. Exit status 1 when the folder graph has a cycle (each cycle is printed),
 2 when a header name is ambiguous, 0 otherwise.
 """
 import os
@@ -20,7 +20,7 @@ def main():
     owner = {}
     sources = []
     for folder, _, files in os.walk(root):
-        name = os.path.relpath(folder, root).split(os.sep)[0]
+        name = os.path.relpath(folder, root)
         for f in files:
             if f.endswith((".h", ".cpp", ".inc")):
                 sources.append((name, os.path.join(folder, f)))

@@ -1,7 +1,7 @@
 #include "DisplayManager.h"
 
 #include "Config.h"
-#include "DisplayBackend.h"
+#include "Backends.h"
 #include "DisplayWidth.h"
 #include "GameManager.h"
 #include "Frame.h"

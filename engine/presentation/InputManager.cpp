@@ -2,9 +2,8 @@
 
 #include "DisplayManager.h"
 #include "EventResize.h"
-#include "DisplayBackend.h"
+#include "Backends.h"
 #include "GameManager.h"
-#include "HeadlessInput.h"
 #include "InputSource.h"
 #include "LogManager.h"
 #include "Recorder.h"
@@ -30,12 +29,8 @@ int InputManager::startUp() {
         return 0;
     }
     DisplayManager &display = DisplayManager::getInstance();
-    if (display.isStarted()) {
-        p_device = display.makeInput();
-    } else if (!displayIsVisible()) {
-        // Headless there is nothing to read, whether or not a display was started.
-        p_device = std::make_unique<HeadlessInput>();
-    } else {
+    p_device = display.isStarted() ? display.makeInput() : makeInputWithoutDisplay();
+    if (!display.isStarted() && !p_device) {
         log.writeLog(
             "InputManager::startUp(): Error starting InputManager. DisplayManager must be started first.");
         return -1;

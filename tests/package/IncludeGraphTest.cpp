@@ -43,11 +43,20 @@ TEST(IncludeGraph, ACycleFailsAndIsNamedWithTheFilesThatMakeIt) {
     std::string output;
     writeTree("layers", "");
     EXPECT_EQ(0, includeGraph("layers", output)) << output;
-    // A subfolder belongs to its folder: world/sub including world is no edge.
-    EXPECT_EQ("world -> core (1)\n", output);
+    // A subfolder is a folder of its own, and may include from its parent.
+    EXPECT_EQ("world -> core (1)\nworld/sub -> world (1)\n", output);
 
-    writeTree("circle", "#include \"Inner.h\"\n");
+    writeTree("circle", "#include \"Object.h\"\n");
     EXPECT_EQ(1, includeGraph("circle", output)) << output;
     EXPECT_NE(std::string::npos, output.find("cycle: core -> world -> core")) << output;
     EXPECT_NE(std::string::npos, output.find("core/Vector.cpp")) << output;
+}
+
+// A parent that includes from its subfolder, which includes from the parent, is a circle too.
+TEST(IncludeGraph, AParentAndItsSubfolderInACircleFail) {
+    std::string output;
+    writeTree("nested", "");
+    zktest::writeFile("nested/world/Object.cpp", "#include \"Object.h\"\n#include \"Inner.h\"\n");
+    EXPECT_EQ(1, includeGraph("nested", output)) << output;
+    EXPECT_NE(std::string::npos, output.find("cycle: world -> world/sub -> world")) << output;
 }

@@ -22,7 +22,7 @@ class TerminalDisplay;
 // frame's cells in a console and hands every drawing on in order as it is made, so that a display
 // with pixels can place what does not sit on the grid (characters between cells, polygons) and cover
 // it with what is drawn later; present ends the frame. A display that shows only cells shows the
-// console. Backends are made by makeDisplayBackend alone.
+// console. Backends are made by makeDisplayBackend alone (Backends.h).
 class DisplayBackend {
   public:
     virtual ~DisplayBackend() = default;
@@ -74,11 +74,5 @@ class DisplayBackend {
     virtual bool usesTileset() const { return false; }
     virtual const TerminalDisplay *getTerminalDisplay() const { return nullptr; }
 };
-
-// The display the configuration asks for (headless, display_backend window or terminal): the one
-// place that chooses. A new backend is one more class here and one more case there.
-std::unique_ptr<DisplayBackend> makeDisplayBackend();
-// Whether the display the configuration asks for shows its frames (false headless), before one is made.
-bool displayIsVisible();
 
 }  // namespace zk
