@@ -2,6 +2,9 @@
 
 #include <zk/WorldManager.h>
 
+#include <algorithm>  // std::max
+#include <cmath>      // std::floor
+
 namespace {
 
 // Row by row, top first: W wall, . empty, H the hero, T the end objective.
@@ -49,4 +52,23 @@ zk::Box Level::getArea() const { return area; }
 Cell *Level::getCell(int x, int y) const {
     if (x < 0 || x >= LEVEL_SIZE || y < 0 || y >= LEVEL_SIZE) return nullptr;
     return cells[x][y];
+}
+
+bool Level::isOpen(int x, int y) {
+    if (x < 0 || x >= LEVEL_SIZE || y < 0 || y >= LEVEL_SIZE) return false;
+    return LAYOUT[y][x] != 'W';
+}
+
+void Level::cellAt(zk::Vector where, int &x, int &y) {
+    // A cell's wall stands on the cell's position and reaches 5 columns left and 6 right of it, 2
+    // rows up and down: the open room of a cell spans the same columns and rows.
+    x = static_cast<int>(std::floor((where.getX() + LEVEL_CELL_WIDTH / 2 - 0.5f) / LEVEL_CELL_WIDTH));
+    y = static_cast<int>(std::floor((where.getY() + LEVEL_CELL_HEIGHT / 2.0f) / LEVEL_CELL_HEIGHT));
+}
+
+zk::Vector Level::roomMiddle(int x, int y) {
+    // The first column and row of the maze are cut by the world's edge.
+    float middle_x = std::max(LEVEL_CELL_WIDTH * x + 0.5f, 2.5f);
+    float middle_y = std::max(static_cast<float>(LEVEL_CELL_HEIGHT * y), 1.0f);
+    return zk::Vector(middle_x, middle_y);
 }
