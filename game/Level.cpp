@@ -60,15 +60,14 @@ bool Level::isOpen(int x, int y) {
 }
 
 void Level::cellAt(zk::Vector where, int &x, int &y) {
-    // A cell's wall stands on the cell's position and reaches 5 columns left and 6 right of it, 2
-    // rows up and down: the open room of a cell spans the same columns and rows.
-    x = static_cast<int>(std::floor((where.getX() + LEVEL_CELL_WIDTH / 2 - 0.5f) / LEVEL_CELL_WIDTH));
-    y = static_cast<int>(std::floor((where.getY() + LEVEL_CELL_HEIGHT / 2.0f) / LEVEL_CELL_HEIGHT));
+    // A cell's wall stands at (1, 1) from the cell's corner (10 x, 5 y) and covers 5 columns left and
+    // 6 right of that, 2 rows up and down: the open room of a cell spans the same columns and rows.
+    x = static_cast<int>(std::floor((where.getX() - 1 + LEVEL_CELL_WIDTH / 2 - 0.5f) / LEVEL_CELL_WIDTH));
+    y = static_cast<int>(std::floor((where.getY() - 1 + LEVEL_CELL_HEIGHT / 2.0f) / LEVEL_CELL_HEIGHT));
 }
 
 zk::Vector Level::roomMiddle(int x, int y) {
-    // The first column and row of the maze are cut by the world's edge.
-    float middle_x = std::max(LEVEL_CELL_WIDTH * x + 0.5f, 2.5f);
-    float middle_y = std::max(static_cast<float>(LEVEL_CELL_HEIGHT * y), 1.0f);
-    return zk::Vector(middle_x, middle_y);
+    // The rooms of the first column reach past the world's left edge.
+    float middle_x = std::max(LEVEL_CELL_WIDTH * x + 1.5f, 2.5f);
+    return zk::Vector(middle_x, static_cast<float>(LEVEL_CELL_HEIGHT * y + 1));
 }

@@ -27,8 +27,8 @@ class Saucer : public zk::Object {
     // (by a wall, or by other saucers in a corridor) starts again from another spot.
     void handleStep();
 
-    static const int STUCK_STEPS = 90;
-    static const int START_ROOMS_AWAY = 3;
+    static constexpr int STUCK_STEPS = 90;
+    static constexpr int START_ROOMS_AWAY = 3;
     // Cells per step.
     static constexpr float SPEED = 0.25f;
 
