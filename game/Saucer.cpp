@@ -15,6 +15,7 @@
 #include <zk/WorldManager.h>
 
 #include <cmath>   // std::fabs
+#include <cstdlib>  // std::abs
 #include <vector>
 
 namespace {
@@ -45,6 +46,7 @@ Saucer::Saucer() {
     setVelocity(zk::Vector(-SPEED, 0));
     registerInterest(zk::STEP_EVENT);
     placeAtStart();
+    wait_steps = zk::GameManager::getInstance().getRandom().getInt(0, MAX_WAIT_STEPS);
 }
 
 Saucer::~Saucer() {
@@ -69,7 +71,16 @@ int Saucer::eventHandler(const zk::Event *p_event) {
 }
 
 void Saucer::handleStep() {
-    if (Hero *p_hero = findHero()) chase(*p_hero);
+    if (Hero *p_hero = findHero()) {
+        if (wait_steps > 0 && !isNear(*p_hero)) {
+            wait_steps--;
+            setVelocity(zk::Vector(0, 0));
+            last_position = getPosition();
+            return;
+        }
+        wait_steps = 0;
+        chase(*p_hero);
+    }
     if (getPosition() != last_position) {
         last_position = getPosition();
         still_steps = 0;
@@ -106,6 +117,13 @@ void Saucer::chase(const Hero &hero) {
     // The last bit of the way in one step, so that it stops on the middle of a room.
     if (distance > SPEED) to.scale(SPEED / distance);
     setVelocity(to);
+}
+
+bool Saucer::isNear(const Hero &hero) const {
+    int hero_x, hero_y, room_x, room_y;
+    Level::cellAt(hero.getPosition(), hero_x, hero_y);
+    Level::cellAt(getPosition(), room_x, room_y);
+    return std::abs(hero_x - room_x) + std::abs(hero_y - room_y) <= 1;
 }
 
 void Saucer::handleOut() {
