@@ -8,7 +8,10 @@
 #include "GameoverTrigger.h"
 #include "Hero.h"
 #include "Level.h"
+#include "Pause.h"
 #include "Saucer.h"
+
+#include <cmath>  // std::abs
 
 #include <functional>
 #include <string>
@@ -153,4 +156,41 @@ TEST_F(MazeLoopTest, SaucersComeForAHeroStandingStillAndStayInsideTheWorld) {
     });
     EXPECT_LT(lowest_health, 3) << "no saucer reached the hero in a minute";
     EXPECT_EQ(0, outside);
+}
+
+// Wherever the hero stands, the pause notice goes where it covers neither the hero's figure nor a
+// letter or digit of the picture (the displays' words, the saucers' faces).
+TEST_F(MazeLoopTest, ThePauseNoticeLeavesTheHeroAndEveryTextCellAsTheyWere) {
+    zk::DisplayManager &display = zk::DisplayManager::getInstance();
+    world().markForDelete(world().objectsOfType("Enemy"));
+    const zk::Console plate = zk::Pause::notice();
+    int rooms = 0;
+    for (int y = 0; y < LEVEL_SIZE; y++) {
+        for (int x = 0; x < LEVEL_SIZE; x++) {
+            if (!Level::isOpen(x, y) || (x == LEVEL_SIZE - 1 && y == LEVEL_SIZE - 1)) continue;
+            zk::Vector spot(10.0f * x + 1, 5.0f * y + 1);
+            p_hero->setPosition(zk::Vector(3, 1));
+            // Moved, not placed, so that the view follows as it does when the hero walks.
+            if (world().moveObject(p_hero, spot) != 0) continue;
+            rooms++;
+            step();
+            const zk::Console before = display.getScreen();
+            zk::Vector place = zk::Pause::noticePlace(before, plate.getWidth(), plate.getHeight(),
+                                                      zk::Pause::followedBox());
+            zk::Console paused = before;
+            paused.blit(plate, static_cast<int>(place.getX()), static_cast<int>(place.getY()));
+            zk::Vector hero = zk::worldToView(p_hero->getPosition());
+            for (int row = 0; row < before.getHeight(); row++) {
+                for (int column = 0; column < before.getWidth(); column++) {
+                    char32_t ch = before.at(column, row).ch;
+                    bool text = (ch >= U'0' && ch <= U'9') || (ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z');
+                    bool figure = std::abs(column - hero.getX()) <= 1 && std::abs(row - hero.getY()) <= 1;
+                    if (text || figure)
+                        EXPECT_EQ(before.at(column, row), paused.at(column, row))
+                            << "cell (" << column << "," << row << ") with the hero in room (" << x << "," << y << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GT(rooms, 20);
 }
