@@ -13,6 +13,7 @@
 #include "Wall.h"
 
 #include <algorithm>  // std::min
+#include <set>
 
 using zktest::GameTest;
 
@@ -411,6 +412,21 @@ TEST_F(GameFlowTest, AWinShowsItsOwnPictureWithFireworksALossTheGameOver) {
             world().markForDelete(p_hero);
         }
         for (int i = 0; i < 20; i++) step();
+        if (win) {
+            // The fireworks fill the sky: sparks in each third of the view's width, in its upper
+            // and in its lower half.
+            zk::Box view = world().getView();
+            std::set<int> sections;
+            for (zk::Object *p_spark : all("Particle")) {
+                zk::Vector at = p_spark->getPosition() - view.getCorner();
+                if (at.getX() < 0 || at.getY() < 0 || at.getX() >= view.getHorizontal() ||
+                    at.getY() >= view.getVertical())
+                    continue;
+                sections.insert(static_cast<int>(3 * at.getX() / view.getHorizontal()) +
+                                3 * static_cast<int>(2 * at.getY() / view.getVertical()));
+            }
+            EXPECT_EQ(6u, sections.size()) << "sparks in " << sections.size() << " of the 6 parts of the sky";
+        }
         std::string text;
         for (const std::string &row : screenRows()) text += row + "\n";
         int rockets = count("Particle");
