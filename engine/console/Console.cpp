@@ -26,9 +26,10 @@ int widthOf(const std::u32string &text) {
 
 // The lines a paragraph (text without newlines) wraps to at width cells: words are kept whole where
 // they fit, runs of spaces between them become one, and a word longer than a line is cut where the
-// line ends.
+// line ends. Each character is measured once, so the time grows with the text's length alone.
 void wrapParagraph(const std::u32string &paragraph, int width, std::vector<std::u32string> &lines) {
     std::u32string line;
+    long long line_columns = 0;
     bool any = false;
     size_t pos = 0;
     while (pos < paragraph.size()) {
@@ -38,31 +39,41 @@ void wrapParagraph(const std::u32string &paragraph, int width, std::vector<std::
         }
         size_t end = paragraph.find(U' ', pos);
         if (end == std::u32string::npos) end = paragraph.size();
-        std::u32string word = paragraph.substr(pos, end - pos);
-        pos = end;
-        if (!line.empty() && widthOf(line) + 1 + widthOf(word) <= width) {
+        long long word_columns = 0;
+        for (size_t i = pos; i < end; i++) word_columns += std::max(0, displayWidth(paragraph[i]));
+        any = true;
+        if (!line.empty() && line_columns + 1 + word_columns <= width) {
             line += U' ';
-            line += word;
+            line.append(paragraph, pos, end - pos);
+            line_columns += 1 + word_columns;
+            pos = end;
             continue;
         }
         if (!line.empty()) {
             lines.push_back(line);
             line.clear();
+            line_columns = 0;
         }
-        while (widthOf(word) > width) {
-            // As much of the word as fits, at least one character so that the loop ends.
-            size_t cut = 0;
+        // A word longer than the line: as much as fits on each line (at least one character, so
+        // that the loop ends), the rest starting the next.
+        while (word_columns > width) {
+            size_t cut = pos;
             int columns = 0;
-            while (cut < word.size() && columns + std::max(0, displayWidth(word[cut])) <= width) {
-                columns += std::max(0, displayWidth(word[cut]));
+            while (cut < end && columns + std::max(0, displayWidth(paragraph[cut])) <= width) {
+                columns += std::max(0, displayWidth(paragraph[cut]));
                 cut++;
             }
-            if (cut == 0) cut = 1;
-            lines.push_back(word.substr(0, cut));
-            word.erase(0, cut);
+            if (cut == pos) {
+                columns = std::max(0, displayWidth(paragraph[cut]));
+                cut++;
+            }
+            lines.emplace_back(paragraph, pos, cut - pos);
+            word_columns -= columns;
+            pos = cut;
         }
-        line = word;
-        any = true;
+        line.assign(paragraph, pos, end - pos);
+        line_columns = word_columns;
+        pos = end;
     }
     // An empty paragraph (two newlines in a row) still takes its line.
     if (!line.empty() || !any) lines.push_back(line);
@@ -111,25 +122,37 @@ Cell &Console::at(int x, int y) { return cells[static_cast<size_t>(y) * width + 
 
 bool Console::set(int x, int y, const Cell &cell) {
     if (!contains(x, y)) return false;
+    clearWideCharacterAt(x, y);
     at(x, y) = cell;
     return true;
+}
+
+void Console::clearWideCharacterAt(int x, int y) {
+    // A wide character takes its cell and the blank after it: writing over either half leaves
+    // neither half of it, as a terminal does.
+    Cell &here = at(x, y);
+    if (displayWidth(here.ch) == 2 && x + 1 < width) at(x + 1, y).ch = U' ';
+    if (x > 0 && displayWidth(at(x - 1, y).ch) == 2) at(x - 1, y).ch = U' ';
 }
 
 void Console::put(int x, int y, char32_t ch, Rgb fg, Rgb bg) { set(x, y, Cell{ch, fg, bg}); }
 
 int Console::print(int x, int y, const std::string &utf8, Rgb fg) {
     int written = 0;
-    int column = x;
+    // Counted in wide integers: a position near the int range's end must not wrap round.
+    long long column = x, row = y;
     size_t pos = 0;
-    while (pos < utf8.size()) {
+    while (pos < utf8.size() && row < height) {
         char32_t ch = nextUtf8(utf8, pos);
         if (ch == U'\n') {
             column = x;
-            y++;
+            row++;
             continue;
         }
-        written += putText(column, y, ch, fg);
-        column += std::max(0, displayWidth(ch));
+        int columns = std::max(0, displayWidth(ch));
+        if (row >= 0 && column < width && column + columns > 0)
+            written += putText(static_cast<int>(column), static_cast<int>(row), ch, fg);
+        column += columns;
     }
     return written;
 }
@@ -138,6 +161,9 @@ int Console::putText(int x, int y, char32_t ch, Rgb fg) {
     int columns = displayWidth(ch);
     if (columns <= 0) return 0;
     int written = 0;
+    // The characters this one lands on go whole, before any of its own cells is written.
+    if (contains(x, y)) clearWideCharacterAt(x, y);
+    if (columns == 2 && contains(x + 1, y)) clearWideCharacterAt(x + 1, y);
     for (int i = 0; i < columns; i++) {
         if (!contains(x + i, y)) continue;
         Cell &cell = at(x + i, y);
@@ -160,12 +186,16 @@ int Console::printRect(int x, int y, int rect_width, int rect_height, const std:
         wrapParagraph(text.substr(start, end - start), rect_width, lines);
         start = end + 1;
     }
-    for (size_t i = 0; i < lines.size() && static_cast<int>(i) < rect_height; i++) {
-        int row = y + static_cast<int>(i);
-        int column = x;
+    for (size_t i = 0; i < lines.size() && static_cast<long long>(i) < rect_height; i++) {
+        long long row = static_cast<long long>(y) + static_cast<long long>(i);
+        if (row < 0) continue;
+        if (row >= height) break;
+        long long column = x;
         for (char32_t ch : lines[i]) {
-            putText(column, row, ch, fg);
-            column += std::max(0, displayWidth(ch));
+            if (column >= width) break;
+            int columns = std::max(0, displayWidth(ch));
+            if (column + columns > 0) putText(static_cast<int>(column), static_cast<int>(row), ch, fg);
+            column += columns;
         }
     }
     return static_cast<int>(lines.size());
@@ -173,32 +203,47 @@ int Console::printRect(int x, int y, int rect_width, int rect_height, const std:
 
 void Console::drawFrame(int x, int y, int frame_width, int frame_height, const std::string &title, Rgb fg) {
     if (frame_width < 2 || frame_height < 2) return;
-    auto mark = [&](int cx, int cy, char32_t ch) {
-        if (!contains(cx, cy)) return;
-        Cell &cell = at(cx, cy);
+    auto mark = [&](long long cx, long long cy, char32_t ch) {
+        if (cx < 0 || cy < 0 || cx >= width || cy >= height) return;
+        clearWideCharacterAt(static_cast<int>(cx), static_cast<int>(cy));
+        Cell &cell = at(static_cast<int>(cx), static_cast<int>(cy));
         cell.ch = ch;
         cell.fg = fg;
     };
-    int right = x + frame_width - 1;
-    int bottom = y + frame_height - 1;
-    for (int cx = x + 1; cx < right; cx++) {
-        mark(cx, y, BOX_HORIZONTAL);
+    // In wide integers and clipped to the console: a frame reaching far past it costs what the
+    // console's own size costs.
+    const long long left = x, top = y;
+    const long long right = left + frame_width - 1, bottom = top + frame_height - 1;
+    for (long long cx = std::max(left + 1, 0LL); cx < std::min(right, static_cast<long long>(width)); cx++) {
+        mark(cx, top, BOX_HORIZONTAL);
         mark(cx, bottom, BOX_HORIZONTAL);
     }
-    for (int cy = y + 1; cy < bottom; cy++) {
-        mark(x, cy, BOX_VERTICAL);
+    for (long long cy = std::max(top + 1, 0LL); cy < std::min(bottom, static_cast<long long>(height)); cy++) {
+        mark(left, cy, BOX_VERTICAL);
         mark(right, cy, BOX_VERTICAL);
     }
-    mark(x, y, BOX_TOP_LEFT);
-    mark(right, y, BOX_TOP_RIGHT);
-    mark(x, bottom, BOX_BOTTOM_LEFT);
+    mark(left, top, BOX_TOP_LEFT);
+    mark(right, top, BOX_TOP_RIGHT);
+    mark(left, bottom, BOX_BOTTOM_LEFT);
     mark(right, bottom, BOX_BOTTOM_RIGHT);
-    if (title.empty()) return;
-    std::u32string label = U" " + decodeUtf8(title) + U" ";
-    size_t room = static_cast<size_t>(frame_width - 2);
-    if (label.size() > room) label.resize(room);
-    int start = x + 1 + static_cast<int>((room - label.size()) / 2);
-    for (size_t i = 0; i < label.size(); i++) mark(start + static_cast<int>(i), y, label[i]);
+    if (title.empty() || top < 0 || top >= height) return;
+    // The title between spaces, cut to the cells between the corners; a wide character takes two.
+    const long long room = frame_width - 2LL;
+    std::u32string label;
+    long long label_columns = 0;
+    for (char32_t ch : U" " + decodeUtf8(title) + U" ") {
+        int columns = std::max(0, displayWidth(ch));
+        if (label_columns + columns > room) break;
+        label += ch;
+        label_columns += columns;
+    }
+    long long column = left + 1 + (room - label_columns) / 2;
+    for (char32_t ch : label) {
+        if (column >= width) break;
+        int columns = std::max(0, displayWidth(ch));
+        if (column + columns > 0) putText(static_cast<int>(column), static_cast<int>(top), ch, fg);
+        column += columns;
+    }
 }
 
 void Console::fill(int x, int y, int fill_width, int fill_height, char32_t ch, Rgb fg, Rgb bg) {
@@ -206,7 +251,10 @@ void Console::fill(int x, int y, int fill_width, int fill_height, char32_t ch, R
     long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
     long long x1 = std::min<long long>(static_cast<long long>(x) + fill_width, width);
     long long y1 = std::min<long long>(static_cast<long long>(y) + fill_height, height);
-    for (long long cy = y0; cy < y1; cy++) {
+    for (long long cy = y0; cy < y1 && x0 < x1; cy++) {
+        // A wide character reaching in from either side goes whole.
+        clearWideCharacterAt(static_cast<int>(x0), static_cast<int>(cy));
+        clearWideCharacterAt(static_cast<int>(x1 - 1), static_cast<int>(cy));
         for (long long cx = x0; cx < x1; cx++) at(static_cast<int>(cx), static_cast<int>(cy)) = Cell{ch, fg, bg};
     }
 }
@@ -222,7 +270,11 @@ void Console::blit(const Console &source, int x, int y) {
     long long sy0 = std::max<long long>(0, -static_cast<long long>(y));
     long long sx1 = std::min<long long>(source.width, static_cast<long long>(width) - x);
     long long sy1 = std::min<long long>(source.height, static_cast<long long>(height) - y);
-    for (long long sy = sy0; sy < sy1; sy++) {
+    for (long long sy = sy0; sy < sy1 && sx0 < sx1; sy++) {
+        // A wide character of this console reaching in from either side goes whole; inside, the
+        // source's own cells (its wide characters and their tails) are copied as they are.
+        clearWideCharacterAt(static_cast<int>(sx0 + x), static_cast<int>(sy + y));
+        clearWideCharacterAt(static_cast<int>(sx1 - 1 + x), static_cast<int>(sy + y));
         for (long long sx = sx0; sx < sx1; sx++) {
             const Cell &cell = source.at(static_cast<int>(sx), static_cast<int>(sy));
             if (source.has_key_color && cell.bg == source.key_color) continue;

@@ -96,6 +96,8 @@ class Console {
   private:
     // Puts ch at (x, y) in fg over the cells it takes; returns the cells written.
     int putText(int x, int y, char32_t ch, Rgb fg);
+    // Blanks the wide character that (x, y) is either half of, if any.
+    void clearWideCharacterAt(int x, int y);
 
     int width;
     int height;

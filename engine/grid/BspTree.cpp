@@ -16,45 +16,55 @@ void BspTree::split(Random &random, int max_depth, int min_width, int min_height
 }
 
 void BspTree::splitNode(int index, Random &random, int max_depth, int min_width, int min_height) {
-    const Node node = nodes[static_cast<size_t>(index)];
-    if (node.depth >= max_depth) return;
-    const GridRect &a = node.area;
-    bool can_cut_width = a.width >= 2 * min_width;
-    bool can_cut_height = a.height >= 2 * min_height;
-    if (!can_cut_width && !can_cut_height) return;
-    bool across_width;
-    if (can_cut_width && can_cut_height) {
-        // Long thin halves make poor rooms: cut the longer side when one side is much longer.
-        if (a.width * 2 > a.height * 3)
-            across_width = true;
-        else if (a.height * 2 > a.width * 3)
-            across_width = false;
-        else
-            across_width = random.getBool();
-    } else {
-        across_width = can_cut_width;
+    // A stack of nodes still to split rather than recursion: a long thin area cut near one end again
+    // and again goes as deep as it is long.
+    std::vector<int> pending{index};
+    while (!pending.empty()) {
+        int current = pending.back();
+        pending.pop_back();
+        const Node node = nodes[static_cast<size_t>(current)];
+        if (node.depth >= max_depth) continue;
+        const GridRect &a = node.area;
+        // In wide integers: areas and sizes may be anything an int holds.
+        const long long width = a.width, height = a.height;
+        bool can_cut_width = width >= 2LL * min_width;
+        bool can_cut_height = height >= 2LL * min_height;
+        if (!can_cut_width && !can_cut_height) continue;
+        bool across_width;
+        if (can_cut_width && can_cut_height) {
+            // Long thin halves make poor rooms: cut the longer side when one side is much longer.
+            if (width * 2 > height * 3)
+                across_width = true;
+            else if (height * 2 > width * 3)
+                across_width = false;
+            else
+                across_width = random.getBool();
+        } else {
+            across_width = can_cut_width;
+        }
+        Node first, second;
+        first.depth = second.depth = node.depth + 1;
+        first.area = second.area = a;
+        if (across_width) {
+            int cut = random.getInt(min_width, a.width - min_width);
+            first.area.width = cut;
+            second.area.x = static_cast<int>(static_cast<long long>(a.x) + cut);
+            second.area.width = a.width - cut;
+        } else {
+            int cut = random.getInt(min_height, a.height - min_height);
+            first.area.height = cut;
+            second.area.y = static_cast<int>(static_cast<long long>(a.y) + cut);
+            second.area.height = a.height - cut;
+        }
+        int first_index = static_cast<int>(nodes.size());
+        nodes.push_back(first);
+        nodes.push_back(second);
+        nodes[static_cast<size_t>(current)].first = first_index;
+        nodes[static_cast<size_t>(current)].second = first_index + 1;
+        // The first half is split before the second, as it always was, so a seed keeps its tree.
+        pending.push_back(first_index + 1);
+        pending.push_back(first_index);
     }
-    Node first, second;
-    first.depth = second.depth = node.depth + 1;
-    first.area = second.area = a;
-    if (across_width) {
-        int cut = random.getInt(min_width, a.width - min_width);
-        first.area.width = cut;
-        second.area.x = a.x + cut;
-        second.area.width = a.width - cut;
-    } else {
-        int cut = random.getInt(min_height, a.height - min_height);
-        first.area.height = cut;
-        second.area.y = a.y + cut;
-        second.area.height = a.height - cut;
-    }
-    int first_index = static_cast<int>(nodes.size());
-    nodes.push_back(first);
-    nodes.push_back(second);
-    nodes[static_cast<size_t>(index)].first = first_index;
-    nodes[static_cast<size_t>(index)].second = first_index + 1;
-    splitNode(first_index, random, max_depth, min_width, min_height);
-    splitNode(first_index + 1, random, max_depth, min_width, min_height);
 }
 
 std::vector<int> BspTree::getLeaves() const {

@@ -1,5 +1,6 @@
 #include "CaveGenerator.h"
 
+#include <algorithm>  // std::min
 #include <vector>
 
 namespace zk {
@@ -66,6 +67,9 @@ int generateCave(GridMap &map, Random &random, double wall_chance, int smoothing
         for (int x = 1; x < width - 1; x++) wall[static_cast<size_t>(y * width + x)] = random.getBool(wall_chance);
     }
     std::vector<unsigned char> next(wall.size());
+    // A cave settles in a few passes; what could still change past a hundred (a cell blinking on
+    // and off) is not worth time that a number from outside could make endless.
+    smoothing_steps = std::min(smoothing_steps, 100);
     for (int step = 0; step < smoothing_steps; step++) {
         for (int y = 0; y < height; y++) {
             for (int x = 0; x < width; x++) {
@@ -75,7 +79,11 @@ int generateCave(GridMap &map, Random &random, double wall_chance, int smoothing
                 next[i] = edge || walls >= 5 ? 1 : (walls <= 3 ? 0 : wall[i]);
             }
         }
+        // Once a pass changes nothing no later one will: the work is bounded by the map, not by
+        // the number of passes asked for.
+        bool settled = wall == next;
         wall.swap(next);
+        if (settled) break;
     }
     int open = keepLargestRegion(wall, width, height);
     for (int y = 0; y < height; y++) {

@@ -3,6 +3,7 @@
 #include "LogManager.h"
 
 #include <algorithm>  // std::min
+#include <cmath>      // std::isfinite
 #include <cstdint>    // std::uint32_t
 #include <cstring>    // std::memcpy
 
@@ -67,19 +68,23 @@ class RadixHeap {
 
 }  // namespace
 
-DijkstraMap::DijkstraMap(const GridMap &map, float diagonal_cost)
-    : map(map), diagonal_cost(diagonal_cost < 0 ? 0 : diagonal_cost) {}
+DijkstraMap::DijkstraMap(const GridMap &map, float diagonal_cost, MoveRule rule)
+    // A cost that is not a positive finite number allows no diagonal step at all.
+    : map(map), diagonal_cost(diagonal_cost > 0 && std::isfinite(diagonal_cost) ? diagonal_cost : 0), rule(rule) {}
 
 void DijkstraMap::compute(int x, int y) { compute(std::vector<std::pair<int, int>>{{x, y}}); }
 
 void DijkstraMap::compute(const std::vector<std::pair<int, int>> &sources) {
     const int width = map.getWidth();
     const int height = map.getHeight();
+    computed_width = width;
+    computed_height = height;
     // Distances and walkability are kept with a border of unwalkable cells all round, so that
     // neighbours are found by adding an offset, with no test for the map's edge.
     stride = width + 2;
     const size_t padded = static_cast<size_t>(stride) * static_cast<size_t>(height + 2);
     distance.assign(padded, UNREACHED);
+    toward.assign(padded, 0);
     walkable.assign(padded, 0);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) walkable[cellOf(x, y)] = map.isWalkable(x, y);
@@ -93,6 +98,7 @@ void DijkstraMap::compute(const std::vector<std::pair<int, int>> &sources) {
         }
         std::uint32_t cell = static_cast<std::uint32_t>(cellOf(source.first, source.second));
         distance[cell] = 0;
+        toward[cell] = cell;
         open.push(0, cell);
     }
     const int directions = diagonal_cost > 0 ? 8 : 4;
@@ -108,21 +114,41 @@ void DijkstraMap::compute(const std::vector<std::pair<int, int>> &sources) {
         for (int d = 0; d < directions; d++) {
             std::uint32_t next = static_cast<std::uint32_t>(static_cast<int>(cell) + offsets[d]);
             if (!walkable[next]) continue;
+            if (d >= 4 && rule == MoveRule::NO_SQUEEZE && !walkable[cell + DX[d]] && !walkable[cell + DY[d] * stride])
+                continue;
             float there = here + steps[d];
+            // Huge costs add up past the largest float: such a way reaches nothing.
+            if (!std::isfinite(there)) continue;
             float &known = distance[next];
             if (known >= 0 && known <= there) continue;
             known = there;
+            toward[next] = cell;
             open.push(bitsOf(there), next);
         }
     }
 }
 
+bool DijkstraMap::holds(int x, int y) const {
+    // A map resized since compute would be read with the wrong row length, past the distances.
+    return !distance.empty() && map.getWidth() == computed_width && map.getHeight() == computed_height &&
+           x >= 0 && y >= 0 && x < computed_width && y < computed_height;
+}
+
 float DijkstraMap::getDistance(int x, int y) const {
-    if (!map.contains(x, y) || distance.empty()) return UNREACHED;
+    if (!holds(x, y)) return UNREACHED;
     return distance[cellOf(x, y)];
 }
 
-bool DijkstraMap::step(int x, int y, bool downhill, int &next_x, int &next_y) const {
+bool DijkstraMap::stepDownhill(int x, int y, int &next_x, int &next_y) const {
+    if (!holds(x, y)) return false;
+    std::size_t cell = cellOf(x, y);
+    if (distance[cell] < 0 || toward[cell] == cell) return false;
+    next_x = static_cast<int>(toward[cell] % static_cast<std::uint32_t>(stride)) - 1;
+    next_y = static_cast<int>(toward[cell] / static_cast<std::uint32_t>(stride)) - 1;
+    return true;
+}
+
+bool DijkstraMap::stepUphill(int x, int y, int &next_x, int &next_y) const {
     float here = getDistance(x, y);
     if (here < 0) return false;
     const int directions = diagonal_cost > 0 ? 8 : 4;
@@ -131,7 +157,9 @@ bool DijkstraMap::step(int x, int y, bool downhill, int &next_x, int &next_y) co
     for (int d = 0; d < directions; d++) {
         float there = getDistance(x + DX[d], y + DY[d]);
         if (there < 0) continue;
-        if (downhill ? there < best : there > best) {
+        if (d >= 4 && rule == MoveRule::NO_SQUEEZE && !map.isWalkable(x + DX[d], y) && !map.isWalkable(x, y + DY[d]))
+            continue;
+        if (there > best) {
             best = there;
             next_x = x + DX[d];
             next_y = y + DY[d];
@@ -141,18 +169,11 @@ bool DijkstraMap::step(int x, int y, bool downhill, int &next_x, int &next_y) co
     return found;
 }
 
-bool DijkstraMap::stepDownhill(int x, int y, int &next_x, int &next_y) const {
-    return step(x, y, true, next_x, next_y);
-}
-
-bool DijkstraMap::stepUphill(int x, int y, int &next_x, int &next_y) const {
-    return step(x, y, false, next_x, next_y);
-}
-
 std::vector<std::pair<int, int>> DijkstraMap::pathFrom(int x, int y) const {
     std::vector<std::pair<int, int>> path;
     int nx, ny;
-    // Each step lowers the distance, so the walk ends; the bound is a guard, not a limit.
+    // Each step leads to a cell whose distance was settled earlier, so the walk ends at a source;
+    // the bound is a guard, not a limit.
     size_t limit = distance.size();
     while (path.size() < limit && stepDownhill(x, y, nx, ny)) {
         path.emplace_back(nx, ny);

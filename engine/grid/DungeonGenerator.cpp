@@ -72,7 +72,7 @@ std::vector<GridRect> generateDungeon(GridMap &map, Random &random, int max_dept
     if (min_room_size < 1) min_room_size = 1;
     if (max_depth < 0) max_depth = 0;
     // A leaf keeps one wall on its right and bottom, so rooms of neighbouring leaves never touch.
-    const int min_leaf = min_room_size + 1;
+    const long long min_leaf = static_cast<long long>(min_room_size) + 1;
     GridRect inside{1, 1, map.getWidth() - 2, map.getHeight() - 2};
     if (inside.width < min_leaf || inside.height < min_leaf) {
         LogManager::getInstance().writeLog("generateDungeon(): Warning! a %d x %d map holds no room of %d x %d",
@@ -80,7 +80,8 @@ std::vector<GridRect> generateDungeon(GridMap &map, Random &random, int max_dept
         return rooms;
     }
     BspTree tree(inside);
-    tree.split(random, max_depth, min_leaf, min_leaf);
+    // Past the check the leaf fits the map, so it is an int again.
+    tree.split(random, max_depth, static_cast<int>(min_leaf), static_cast<int>(min_leaf));
     const std::vector<BspTree::Node> &nodes = tree.getNodes();
     std::vector<int> room_of_node(nodes.size(), -1);
     for (int leaf : tree.getLeaves()) {

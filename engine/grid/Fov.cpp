@@ -152,6 +152,9 @@ void computeFov(GridMap &map, int x, int y, int radius, bool light_walls, FovAlg
         return;
     }
     if (radius < 0) radius = 0;
+    // Every cell of the map lies within its width plus its height of the origin: a larger radius
+    // sees all of it, at the cost of the map's size rather than of the number.
+    if (static_cast<long long>(radius) >= static_cast<long long>(map.getWidth()) + map.getHeight()) radius = 0;
     switch (algorithm) {
         case FovAlgorithm::RAYCAST:
             raycast(map, x, y, radius, light_walls);

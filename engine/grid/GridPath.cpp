@@ -3,6 +3,7 @@
 #include "LogManager.h"
 
 #include <algorithm>   // std::push_heap, std::pop_heap, std::min, std::max, std::reverse
+#include <cmath>       // std::isfinite
 #include <cstdint>     // std::uint32_t
 #include <cstdlib>     // std::abs
 #include <cstring>     // std::memcpy
@@ -38,7 +39,7 @@ unsigned long long keyOf(float f, std::uint32_t cell) {
 }  // namespace
 
 int findPath(const GridMap &map, int from_x, int from_y, int to_x, int to_y, std::vector<std::pair<int, int>> &path,
-             float diagonal_cost) {
+             float diagonal_cost, MoveRule rule) {
     path.clear();
     if (!map.contains(from_x, from_y) || !map.contains(to_x, to_y)) {
         LogManager::getInstance().writeLog("findPath(): Warning! (%d, %d) to (%d, %d) leaves the %d x %d map", from_x,
@@ -47,7 +48,7 @@ int findPath(const GridMap &map, int from_x, int from_y, int to_x, int to_y, std
     }
     if (from_x == to_x && from_y == to_y) return 0;
     if (!map.isWalkable(to_x, to_y)) return -1;
-    if (diagonal_cost < 0) diagonal_cost = 0;
+    if (!(diagonal_cost > 0) || !std::isfinite(diagonal_cost)) diagonal_cost = 0;
     const int width = map.getWidth();
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(map.getHeight());
     // Each search keeps its own buffers, so that searches on different maps never meet.
@@ -77,10 +78,14 @@ int findPath(const GridMap &map, int from_x, int from_y, int to_x, int to_y, std
             int nx = cx + DX[d], ny = cy + DY[d];
             if (!map.isWalkable(nx, ny)) continue;
             // A diagonal squeezed between its two blocked side cells is not a way through.
-            if (d >= 4 && !map.isWalkable(cx + DX[d], cy) && !map.isWalkable(cx, cy + DY[d])) continue;
+            if (d >= 4 && rule == MoveRule::NO_SQUEEZE && !map.isWalkable(cx + DX[d], cy) &&
+                !map.isWalkable(cx, cy + DY[d]))
+                continue;
             std::uint32_t next = static_cast<std::uint32_t>(ny * width + nx);
             if (closed[next]) continue;
             float g = cost[cell] + (d < 4 ? 1.0f : diagonal_cost);
+            // Huge costs add up past the largest float: such a way reaches nothing.
+            if (!std::isfinite(g)) continue;
             if (cost[next] >= 0 && cost[next] <= g) continue;
             cost[next] = g;
             came_from[next] = cell;

@@ -27,15 +27,18 @@ LineIterator::LineIterator(int x0, int y0, int x1, int y1) : taken(0) {
         major_dx = 0, major_dy = sy, minor_dx = sx, minor_dy = 0;
         major_len = dy, minor_len = dx;
     }
-    steps = static_cast<int>(major_len);
+    steps = major_len;
 }
 
 bool LineIterator::next(int &x, int &y) {
     if (taken > steps) return false;
     long long k = reversed ? steps - taken : taken;
     // The shorter axis's offset is k * minor / major rounded half up: the cell the exact line
-    // crosses nearest, the same whichever end the walk started from.
-    long long minor = major_len == 0 ? 0 : (2 * k * minor_len + major_len) / (2 * major_len);
+    // crosses nearest, the same whichever end the walk started from. Spans between the ends of the
+    // int range reach 2^32, so the product needs more than 64 bits.
+    long long minor = major_len == 0 ? 0
+                                     : static_cast<long long>((2 * static_cast<__int128>(k) * minor_len + major_len) /
+                                                              (2 * static_cast<__int128>(major_len)));
     x = static_cast<int>(base_x + k * major_dx + minor * minor_dx);
     y = static_cast<int>(base_y + k * major_dy + minor * minor_dy);
     taken++;

@@ -12,7 +12,7 @@ class LineIterator {
     // The next cell of the line into x and y; false (x and y untouched) once the last was given.
     bool next(int &x, int &y);
     // The number of cells of the line, both ends included.
-    int getLength() const { return steps + 1; }
+    long long getLength() const { return steps + 1; }
 
   private:
     // Cells are found from the end that comes first in (x, y) order, so both directions round alike.
@@ -20,9 +20,9 @@ class LineIterator {
     int major_dx, major_dy;  // one step along the longer axis
     int minor_dx, minor_dy;  // one step along the shorter axis
     long long major_len, minor_len;
-    int steps;
+    long long steps;
     bool reversed;
-    int taken;
+    long long taken;
 };
 
 }  // namespace zk

@@ -82,7 +82,6 @@ TEST(Console, ShownRowGivesWideCharactersTwoCellsAndBlanksWhatCannotShowAlone) {
     zk::Console grid(6, 1);
     const zk::Rgb red{255, 0, 0}, blue{0, 0, 255};
     grid.set(0, 0, zk::Cell{U'\u6F22', red, blue});
-    grid.set(1, 0, zk::Cell{U'x', red, red});  // covered by the wide character
     grid.set(2, 0, zk::Cell{U'\u0301', red, red});
     grid.set(3, 0, zk::Cell{U'\u202E', red, red});
     grid.set(5, 0, zk::Cell{U'\U0001F600', red, red});  // last column: no room

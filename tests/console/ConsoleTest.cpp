@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>  // INT_MIN, INT_MAX
 #include <string>
 #include <vector>
 
@@ -156,4 +157,56 @@ TEST(Console, WideCharactersTakeTwoCellsAndCombiningMarksNone) {
     EXPECT_EQ(2, narrow.printRect(0, 0, 4, 3, "\u6F22\u5B57\u6F22", WHITE));
     EXPECT_EQ("\u6F22\u5B57", narrow.rowText(0));
     EXPECT_EQ("\u6F22  ", narrow.rowText(1));
+}
+
+// Writing over either half of a wide character takes the whole character away first, as a terminal
+// does; a title counts a wide character as the two cells it takes.
+TEST(Console, WritingOverHalfAWideCharacterClearsItAndTitlesCountTwoCells) {
+    const std::string kan = "\xe6\xbc\xa2", ji = "\xe5\xad\x97", a = "\xe3\x81\x82", i = "\xe3\x81\x84";
+    zk::Console console(6, 1);
+    console.print(0, 0, kan + ji + a, WHITE);
+    console.print(1, 0, "x", RED);
+    console.print(2, 0, "y", RED);
+    console.put(5, 0, U'z', RED, BLUE);
+    EXPECT_EQ(" xy" + std::string(" ") + " z", rows(console)[0]);
+
+    zk::Console framed(14, 3);
+    framed.drawFrame(0, 0, 14, 3, kan + ji + a + i, WHITE);
+    EXPECT_EQ("\xe2\x94\x8c\xe2\x94\x80 " + kan + ji + a + i + " \xe2\x94\x80\xe2\x94\x90", rows(framed)[0]);
+    // Cut to fit: a wide character that would take the last cell and one more is left out.
+    zk::Console narrow(9, 3);
+    narrow.drawFrame(0, 0, 9, 3, kan + ji + a + i, WHITE);
+    EXPECT_EQ("\xe2\x94\x8c " + kan + ji + a + "\xe2\x94\x90", rows(narrow)[0]);
+}
+
+// Positions and sizes at the ends of the int range clip like any other (the sanitizers' build checks
+// for overflow), and cost what the console's size costs.
+TEST(Console, ExtremeNumbersClipAndCostTheConsolesSize) {
+    zk::Console console(20, 5);
+    EXPECT_EQ(0, console.print(INT_MAX, 0, "text", WHITE));
+    EXPECT_EQ(0, console.print(INT_MIN, 0, "text", WHITE));
+    EXPECT_EQ(0, console.print(0, INT_MAX, "a\nb", WHITE));
+    EXPECT_EQ(1, console.printRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX, "words", WHITE));
+    EXPECT_EQ(1, console.printRect(0, INT_MIN, INT_MAX, INT_MAX, "words", WHITE));
+    console.drawFrame(10, 1, INT_MAX, 2, "title", WHITE);
+    // The top edge runs off the console; the title sits in its middle, far to the right.
+    std::string edge = std::string(10, ' ') + "\xe2\x94\x8c";
+    for (int i = 0; i < 9; i++) edge += "\xe2\x94\x80";
+    EXPECT_EQ(edge, rows(console)[1]);
+    console.drawFrame(INT_MIN, INT_MIN, INT_MAX, INT_MAX, "", WHITE);
+    console.drawFrame(0, 0, INT_MAX, INT_MAX, "", WHITE);
+    EXPECT_EQ("\xe2\x94\x8c", rows(console)[0].substr(0, 3));
+    console.fill(INT_MIN, INT_MIN, INT_MAX, INT_MAX, U'#', WHITE, BLUE);
+}
+
+// One word of a megabyte wraps into lines of the rectangle's width, each character measured once.
+TEST(Console, ALongWordWrapsIntoWholeLines) {
+    zk::Console console(80, 3);
+    const std::string word(1000000, 'w');
+    EXPECT_EQ(12500, console.printRect(0, 0, 80, 3, word, WHITE));
+    EXPECT_EQ(std::string(80, 'w'), rows(console)[2]);
+    // A long word starts a line of its own, its last piece sharing no line with what came before.
+    EXPECT_EQ(4, console.printRect(0, 0, 10, 3, "ab " + std::string(25, 'x'), WHITE));
+    EXPECT_EQ("ab", rows(console)[0].substr(0, 2));
+    EXPECT_EQ("xxxxxxxxxx", rows(console)[2].substr(0, 10));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libtcod/fov.h>
 
+#include <climits>  // INT_MAX
 #include <random>
 #include <string>
 
@@ -109,6 +110,27 @@ TEST(Fov, RaycastNeverSeesMoreThanALineOfSightReaches) {
         for (int d = 0; d < 4; d++) {
             int x = 20 + (d == 0) - (d == 1), y = 15 + (d == 2) - (d == 3);
             if (map.isTransparent(x, y)) EXPECT_TRUE(map.isVisible(x, y));
+        }
+    }
+}
+
+// A radius past the map's reach sees what no radius at all sees, for both algorithms and any int.
+TEST(Fov, ARadiusPastTheMapSeesAllOfIt) {
+    std::mt19937 rng(5);
+    zk::GridMap map(100, 100), unlimited(100, 100);
+    TCOD_Map *tcod = TCOD_map_new(100, 100);
+    randomMaps(rng, 100, 100, 0.1, map, tcod);
+    TCOD_map_delete(tcod);
+    for (zk::FovAlgorithm algorithm : {zk::FovAlgorithm::RAYCAST, zk::FovAlgorithm::SYMMETRIC_SHADOWCAST}) {
+        unlimited = map;
+        zk::computeFov(unlimited, 50, 50, 0, true, algorithm);
+        for (int radius : {200, 2000000, INT_MAX}) {
+            zk::computeFov(map, 50, 50, radius, true, algorithm);
+            int differing = 0;
+            for (int y = 0; y < 100; y++) {
+                for (int x = 0; x < 100; x++) differing += map.isVisible(x, y) != unlimited.isVisible(x, y);
+            }
+            EXPECT_EQ(0, differing) << "radius " << radius;
         }
     }
 }

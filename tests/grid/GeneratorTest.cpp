@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>  // INT_MAX
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -130,4 +132,41 @@ TEST(Noise, SmoothBoundedAndTheSameForASeed) {
     EXPECT_LT(low, -0.5f);
     EXPECT_GT(high, 0.5f);
     EXPECT_EQ(noise.get(1.5f, 2.5f), noise.getFbm(1.5f, 2.5f, 1));
+}
+
+// Numbers at the ends of their ranges: no overflow (the sanitizers' build checks), results in range,
+// and work bounded by the sizes, not by the numbers.
+TEST(Noise, NaNInfinitiesAndFarPointsGiveValuesInRange) {
+    zk::Noise noise(3);
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    for (float x : {nan, inf, -inf, big, -big, 1.6e9f, -1.6e9f, 8e8f, 0.0f}) {
+        for (float y : {nan, 8e8f, -8e8f, 0.0f, big}) {
+            float v = noise.get(x, y);
+            EXPECT_TRUE(v >= -1 && v <= 1) << x << ", " << y << ": " << v;
+            float f = noise.getFbm(x, y, INT_MAX, nan, inf);
+            EXPECT_TRUE(f >= -1 && f <= 1) << x << ", " << y << ": " << f;
+        }
+    }
+    EXPECT_EQ(0.0f, noise.get(nan, 1.0f));
+}
+
+TEST(BspTree, HugeAreasAndSizesSplitWithoutOverflow) {
+    zk::Random random(9);
+    zk::BspTree wide(zk::GridRect{INT_MAX - 2000000000, 0, 2000000000, 1});
+    wide.split(random, 12, 1, 1);
+    long long covered = 0;
+    for (int leaf : wide.getLeaves()) covered += wide.getNodes()[static_cast<size_t>(leaf)].area.width;
+    EXPECT_EQ(2000000000LL, covered);
+    zk::BspTree square(zk::GridRect{0, 0, 44722, 44722});
+    square.split(random, 10, INT_MAX, INT_MAX);
+    EXPECT_EQ(1u, square.getLeaves().size()) << "no half can be as large as INT_MAX";
+    EXPECT_TRUE(zk::GridRect({INT_MAX - 5, 0, 10, 1}).contains(INT_MAX, 0));
+}
+
+TEST(DungeonGenerator, ARoomSizeAtTheEndOfTheIntRangeDigsNothing) {
+    zk::GridMap map(40, 30);
+    zk::Random random(4);
+    EXPECT_TRUE(zk::generateDungeon(map, random, INT_MAX, INT_MAX).empty());
+    EXPECT_FALSE(zk::generateDungeon(map, random, INT_MAX, 3).empty()) << "a huge depth stops at the map's size";
 }

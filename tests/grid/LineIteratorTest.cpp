@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>  // INT_MIN, INT_MAX
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -15,7 +16,7 @@ std::vector<std::pair<int, int>> cellsOf(int x0, int y0, int x1, int y1) {
     zk::LineIterator line(x0, y0, x1, y1);
     int x, y;
     while (line.next(x, y)) cells.emplace_back(x, y);
-    EXPECT_EQ(line.getLength(), static_cast<int>(cells.size()));
+    EXPECT_EQ(line.getLength(), static_cast<long long>(cells.size()));
     return cells;
 }
 
@@ -57,4 +58,23 @@ TEST(LineIterator, EveryLineIsContinuousNearestTheTrueLineAndTheSameBothWays) {
             EXPECT_LE(std::abs(forward[i].second - ey), 0.5 + 1e-9);
         }
     }
+}
+
+// From one end of the int range to the other: 2^32 cells, the first and the last where they belong.
+TEST(LineIterator, SpansPastTwoToTheThirtyOneGiveTheirCells) {
+    zk::LineIterator line(INT_MIN, 0, INT_MAX, 1);
+    EXPECT_EQ(4294967296LL, line.getLength());
+    int x = 0, y = 0;
+    ASSERT_TRUE(line.next(x, y));
+    EXPECT_EQ(INT_MIN, x);
+    EXPECT_EQ(0, y);
+    ASSERT_TRUE(line.next(x, y));
+    EXPECT_EQ(INT_MIN + 1, x);
+    zk::LineIterator back(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    ASSERT_TRUE(back.next(x, y));
+    EXPECT_EQ(INT_MAX, x);
+    EXPECT_EQ(INT_MAX, y);
+    ASSERT_TRUE(back.next(x, y));
+    EXPECT_EQ(INT_MAX - 1, x);
+    EXPECT_EQ(INT_MAX - 1, y);
 }

@@ -30,7 +30,9 @@ class TerminalDisplayTest : public ::testing::Test {
         cell.ch = ch;
         cell.fg = fg;
         cell.bg = bg;
-        grid.set(x, y, cell);
+        // Straight into the cell: the display must cope with whatever a grid holds, also a wide
+        // character with something in the cell it covers, which the console's own writes never leave.
+        if (grid.contains(x, y)) grid.at(x, y) = cell;
     }
 
     int fd = -1;
