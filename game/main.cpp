@@ -24,8 +24,8 @@ int main(int, char **) {
         log.setEcho(stderr);
         log.writeLog("Error starting game manager!");
         log.setEcho(nullptr);
-        std::fprintf(stderr, "zelkor: the game could not start: %s. The log (zelkor.log) says more.\n",
-                     game_manager.getStartProblem().c_str());
+        std::fprintf(stderr, "zelkor: the game could not start: %s. The log (%s) says more.\n",
+                     game_manager.getStartProblem().c_str(), log.getMainFileName().c_str());
         game_manager.shutDown();
         return 1;
     }

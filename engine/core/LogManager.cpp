@@ -45,8 +45,7 @@ int LogManager::startUp() {
         writeLog("LogManager::startup(): Warning! LogManager already started.");
         return -1;
     }
-    const char *env_name = std::getenv("ZELKOR_LOG");
-    std::string log_filename = env_name ? env_name : Config::getInstance().getLogFile();
+    std::string log_filename = getMainFileName();
     p_f = std::fopen(log_filename.c_str(), "w");
     if (!p_f) {
         writeLog("LogManager::startup(): Warning! Unable to open file '%s'.", log_filename.c_str());
@@ -69,6 +68,12 @@ void LogManager::shutDown() {
         if (named.second) std::fclose(named.second);
     }
     named_files.clear();
+}
+
+std::string LogManager::getMainFileName() const {
+    if (p_f) return file_name;
+    const char *env_name = std::getenv("ZELKOR_LOG");
+    return env_name ? env_name : Config::getInstance().getLogFile();
 }
 
 void LogManager::setFlush(bool new_do_flush) { do_flush = new_do_flush; }

@@ -45,6 +45,9 @@ class LogManager : public Manager {
     void setEcho(std::FILE *p_stream);
     // The name of the main log file, empty while it is not open.
     std::string getFileName() const;
+    // The name of the main log file while it is open, else the one startUp opens: "ZELKOR_LOG", else
+    // the configured logfile. What messages about the log name.
+    std::string getMainFileName() const;
     // The descriptor of the main log file, for output that must land in it (the standard error
     // stream while a terminal shows the game), or -1 while it is not open.
     int getFileDescriptor() const;

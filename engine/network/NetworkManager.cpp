@@ -11,6 +11,7 @@
 #include <chrono>   // std::chrono::steady_clock
 #include <cstdint>  // int32_t
 #include <cstdlib>  // std::strtol
+#include <climits>  // INT_MAX
 #include <cstring>  // std::memcpy, std::strerror
 
 #include <arpa/inet.h>   // htons, htonl
@@ -35,8 +36,10 @@ void writeErrnoDetail(int code) { writeErrorDetail(code, std::strerror(code)); }
 
 bool wouldBlock(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
 
-// Connections the system keeps waiting for accept.
-const int LISTEN_BACKLOG = 16;
+// Connections the system keeps waiting for accept: as many as it allows (a larger number is cut to
+// the system's largest), so that a crowd connecting at once is let in over the next steps rather
+// than turned away while the server still has room.
+const int LISTEN_BACKLOG = INT_MAX;
 
 long long steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -102,6 +105,7 @@ NetworkManager::NetworkManager()
       max_unsent(DEFAULT_MAX_UNSENT),
       connect_timeout(DEFAULT_CONNECT_TIMEOUT),
       message_timeout(DEFAULT_MESSAGE_TIMEOUT),
+      silence_timeout(0),
       closing_depth(0) {
     setType("NetworkManager");
 }
@@ -354,6 +358,7 @@ int NetworkManager::addConnection(int sock, NetworkEventLabel label) {
     unsent.emplace_back();
     received.emplace_back();
     incomplete_since.push_back(-1);
+    last_heard.push_back(steadyMs());
     int index = getNumConnections() - 1;
     EventNetwork event(label);
     event.setSocketIndex(index);
@@ -406,6 +411,7 @@ int NetworkManager::close(int sock_index) {
         unsent.erase(unsent.begin() + position);
         received.erase(received.begin() + position);
         incomplete_since.erase(incomplete_since.begin() + position);
+        last_heard.erase(last_heard.begin() + position);
         m_connected_sock.erase(p_mark);
     }
     return 0;
@@ -567,6 +573,7 @@ void NetworkManager::readAhead(int sock_index) {
         // An end of stream or a reset is left for peerGone, after the whole messages before it.
         if (count <= 0) break;
         ahead.append(chunk, static_cast<size_t>(count));
+        last_heard[sock_index] = steadyMs();
     }
 }
 
@@ -587,10 +594,22 @@ bool NetworkManager::closeIfStalled(int sock_index, bool incomplete) {
     return true;
 }
 
+bool NetworkManager::closeIfSilent(int sock_index) {
+    if (silence_timeout == 0 || steadyMs() - last_heard[sock_index] <= silence_timeout) return false;
+    LogManager::getInstance().writeLog(
+        "NetworkManager::genDataEvents(): Error! Nothing heard on sock index %d for %d ms. Closing connection.",
+        sock_index, silence_timeout);
+    close(sock_index);
+    return true;
+}
+
 int NetworkManager::genDataEvents(int sock_index) {
     LogManager &log = LogManager::getInstance();
     if (!isConnected(sock_index)) return 0;
     readAhead(sock_index);
+    // A peer that connects and says nothing would hold its slot for good: the game may set a time
+    // after which such a connection goes.
+    if (closeIfSilent(sock_index)) return -1;
     const std::string &ahead = received[sock_index];
     if (ahead.size() < 4) {
         if (peerGone(sock_index)) {
@@ -737,5 +756,16 @@ int NetworkManager::setMessageTimeout(int n) {
 }
 
 int NetworkManager::getMessageTimeout() const { return message_timeout; }
+
+int NetworkManager::setSilenceTimeout(int n) {
+    if (n < 0) {
+        LogManager::getInstance().writeLog("NetworkManager::setSilenceTimeout(): Error! Timeout %d below 0.", n);
+        return -1;
+    }
+    silence_timeout = n;
+    return 0;
+}
+
+int NetworkManager::getSilenceTimeout() const { return silence_timeout; }
 
 }  // namespace zk

@@ -132,6 +132,11 @@ class NetworkManager : public Manager {
     // (nothing changes).
     int setMessageTimeout(int n);
     int getMessageTimeout() const;
+    // How long a connection may stay silent (nothing received since it opened or since its last
+    // bytes) before it is closed, with a CLOSE event and a log line, in milliseconds (default 0: never).
+    // Returns 0, or -1 when n is negative (nothing changes).
+    int setSilenceTimeout(int n);
+    int getSilenceTimeout() const;
 
   private:
     NetworkManager();
@@ -152,6 +157,9 @@ class NetworkManager : public Manager {
     // Closes a connection whose message has been incomplete for longer than the message timeout.
     // Returns true when it did.
     bool closeIfStalled(int sock_index, bool incomplete);
+    // Closes a connection that has sent nothing for longer than the silence timeout. Returns true
+    // when it did.
+    bool closeIfSilent(int sock_index);
 
     int m_unconnected_sock;
     std::vector<int> m_connected_sock;
@@ -163,11 +171,14 @@ class NetworkManager : public Manager {
     // When the message at the front of received became incomplete (steady clock, milliseconds), or
     // -1 while it is whole or nothing waits.
     std::vector<long long> incomplete_since;
+    // When each connection last received bytes, or opened (steady clock, milliseconds).
+    std::vector<long long> last_heard;
     int m_max_connections;
     int max_message_size;
     int max_unsent;
     int connect_timeout;
     int message_timeout;
+    int silence_timeout;
     // How many closes are handling their CLOSE event right now (a handler may close others).
     int closing_depth;
 };

@@ -68,7 +68,7 @@ int GameManager::startUp() {
     }
     Config &config = Config::getInstance();
     config.loadConfig("");
-    start_problem = "the log file '" + config.getLogFile() + "' could not be written";
+    start_problem = "the log file '" + log.getMainFileName() + "' could not be written";
     if (log.startUp() != 0) {
         log.writeLog("Error starting log manager!");
         return -1;

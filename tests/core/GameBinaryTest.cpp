@@ -385,6 +385,7 @@ struct StartProblem {
     std::vector<std::string> env;
     std::string config;
     std::string reason;  // what standard error says after "the game could not start: "
+    std::string log = "zelkor.log";  // the log the message sends the player to
 };
 
 class GameBinaryStartProblem : public ::testing::TestWithParam<StartProblem> {};
@@ -404,8 +405,8 @@ TEST_P(GameBinaryStartProblem, MessageNamesTheRealCause) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(1, WEXITSTATUS(status));
     std::vector<std::string> err = zktest::readLines(folder + "/stderr.txt");
-    EXPECT_EQ(1, countHolding(err, "zelkor: the game could not start: " + c.reason +
-                                       ". The log (zelkor.log) says more."));
+    EXPECT_EQ(1, countHolding(err, "zelkor: the game could not start: " + c.reason + ". The log (" + c.log +
+                                       ") says more."));
     EXPECT_EQ(0, countHolding(err, NO_X_DISPLAY));
 }
 
@@ -420,6 +421,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "display_backend:terminal,\n",
                      "display_backend terminal needs a terminal on standard output"},
+        StartProblem{"NoTerminalWithALogOfItsOwn",
+                     {"ZELKOR_LOG=run-of-its-own.log"},
+                     "display_backend:terminal,\n",
+                     "display_backend terminal needs a terminal on standard output",
+                     "run-of-its-own.log"},
         StartProblem{"HugeGrid",
                      {},
                      "headless:true,\nwindow_horizontal_chars:100000,\nwindow_vertical_chars:100000,\n",

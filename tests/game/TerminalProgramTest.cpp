@@ -89,6 +89,8 @@ class TerminalProgram : public ::testing::Test {
         EXPECT_EQ(zktest::readFile(folder + "/stty-before"), zktest::readFile(folder + "/stty-after"));
         // tmux may read the program's last bytes after the shell has written the exit code.
         EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0\n"; })) << terminalState();
+        // No scroll region left behind: the shell scrolls the whole pane again.
+        EXPECT_EQ("0 29\n", run(tmux("display -p -t zk '#{scroll_region_upper} #{scroll_region_lower}'")));
     }
 
     std::string folder;
@@ -142,6 +144,13 @@ TEST_F(TerminalProgram, ExitFromGameCodeGivesTheTerminalBack) {
     ASSERT_TRUE(waitForText(READY)) << screen();
     send("x");
     expectGivenBack("3");
+}
+
+TEST_F(TerminalProgram, AScrollRegionLeftSetIsResetOnTheWayOut) {
+    start(std::string(ZK_WAY_OUT) + " region");
+    ASSERT_TRUE(waitForText(READY)) << screen();
+    send("x");
+    expectGivenBack("0");
 }
 
 TEST_F(TerminalProgram, ReturnFromMainGivesTheTerminalBack) {

@@ -5,6 +5,8 @@
 //   zk_terminal_way_out throw    an exception escapes a step handler
 //   zk_terminal_way_out return   main returns without shutting the engine down
 //   zk_terminal_way_out wait     runs until a signal or Q
+//   zk_terminal_way_out region   sets a scroll region (as a frame cut short after its region command
+//                                would leave it), then ends normally
 //
 // It shows "way out ready" from its first step (and a few characters beyond ASCII), and takes the way
 // out once it reads 'x'. The configuration comes from ZELKOR_CONFIG as usual.
@@ -15,6 +17,7 @@
 #include "GameManager.h"
 #include "Object.h"
 
+#include <cstdio>     // std::fputs, std::fflush
 #include <cstdlib>    // std::exit
 #include <cstring>    // std::strcmp
 #include <stdexcept>  // std::runtime_error
@@ -43,6 +46,11 @@ class WayOut : public zk::Object {
         if (how == "exit") std::exit(3);
         if (how == "throw") throw std::runtime_error("way out: thrown from a step handler");
         if (how == "return") zk::GameManager::getInstance().setGameOver();
+        if (how == "region") {
+            std::fputs("\x1b[4;9r", stdout);
+            std::fflush(stdout);
+            zk::GameManager::getInstance().setGameOver();
+        }
         return 1;
     }
 

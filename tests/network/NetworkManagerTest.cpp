@@ -14,6 +14,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>  // TCP_INFO
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,6 +27,7 @@
 #include <climits>  // INT32_MAX
 #include <cstdint>  // int32_t
 #include <cstring>  // std::memcpy, std::strerror
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>  // std::this_thread::sleep_for
@@ -569,6 +571,63 @@ TEST_F(NetworkManagerTest, AcceptAllTakesEveryWaitingConnection) {
     EXPECT_EQ(3, nm.getNumConnections());
     EXPECT_EQ(3u, p_rec->ofLabel(zk::ACCEPT).size());
     EXPECT_TRUE(seesClose(clients[3]));
+}
+
+// A crowd connecting at once waits in the system's queue, however long the queue must be, and is
+// let in over the next steps while the server has room.
+TEST_F(NetworkManagerTest, ACrowdConnectingAtOnceIsAllLetIn) {
+    nm.setMaxConnections(1000);
+    int port = startServer();
+    // The listener's queue is as long as the system allows (Linux reports it for a listener).
+    int system_largest = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> system_largest;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    ASSERT_EQ(0, getsockopt(listen_sock, IPPROTO_TCP, TCP_INFO, &info, &length));
+    if (system_largest > 0) EXPECT_EQ(static_cast<unsigned>(system_largest), info.tcpi_sacked);
+    const int CROWD = 300;
+    for (int i = 0; i < CROWD; i++) {
+        int sock = track(::socket(AF_INET, SOCK_STREAM, 0));
+        ASSERT_GE(sock, 0);
+        fcntl(sock, F_SETFL, O_NONBLOCK);
+        sockaddr_in address = loopback(port);
+        int result = ::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+        ASSERT_TRUE(result == 0 || errno == EINPROGRESS) << std::strerror(errno);
+    }
+    auto end = Clock::now() + WAIT_LIMIT;
+    while (nm.getNumConnections() < CROWD && Clock::now() < end) {
+        nm.acceptAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(CROWD, nm.getNumConnections());
+}
+
+// A connection that says nothing at all holds no slot for good once the game sets a silence timeout
+// (none by default).
+TEST_F(NetworkManagerTest, SilenceTooLongClosesAndFreesTheSlot) {
+    EXPECT_EQ(0, nm.getSilenceTimeout());
+    EXPECT_EQ(-1, nm.setSilenceTimeout(-5));
+    EXPECT_TRUE(zktest::contains(log(), "NetworkManager::setSilenceTimeout(): Error! Timeout -5 below 0."));
+    ASSERT_EQ(0, nm.setSilenceTimeout(100));
+    int port = startServer();
+    int silent = acceptedClient(port);
+    auto end = Clock::now() + WAIT_LIMIT;
+    while (p_rec->ofLabel(zk::CLOSE).empty() && Clock::now() < end) {
+        nm.genDataEvents(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(1u, p_rec->ofLabel(zk::CLOSE).size());
+    EXPECT_TRUE(zktest::contains(
+        log(), "NetworkManager::genDataEvents(): Error! Nothing heard on sock index 0 for 100 ms. Closing connection."));
+    EXPECT_TRUE(seesClose(silent));
+    EXPECT_EQ(0, nm.getNumConnections());
+    // The slot is free for the next player, whose messages keep it.
+    int talking = acceptedClient(port);
+    ASSERT_TRUE(sendAll(talking, message("hello")));
+    ASSERT_TRUE(waitForBytes(0, 9));
+    EXPECT_EQ(1, nm.genDataEvents(0));
+    EXPECT_EQ(1, nm.getNumConnections());
+    ASSERT_EQ(0, nm.setSilenceTimeout(0));
 }
 
 TEST_F(NetworkManagerTest, CloseShiftsLaterIndicesDown) {

@@ -25,9 +25,11 @@ namespace {
 const char ENTER_SEQUENCE[] =
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[0m\x1b[2J";
 // The cursor is shown on both screens: some terminals give the normal screen back with the
-// cursor state it had when the alternate screen was entered, others keep the current one.
+// cursor state it had when the alternate screen was entered, others keep the current one. The
+// scroll region is one for both screens: reset while still on the alternate one (resetting homes
+// the cursor), so that a region a cut-short frame left behind never reaches the shell.
 const char RESTORE_SEQUENCE[] =
-    "\x1b[0m\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?25h";
+    "\x1b[0m\x1b[r\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?25h";
 
 // Signals that report a fault of the program itself: a handler installed before (a sanitizer's) still
 // gets them after the terminal is back.
