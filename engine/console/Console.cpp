@@ -17,13 +17,6 @@ const char32_t BOX_TOP_RIGHT = U'\u2510';
 const char32_t BOX_BOTTOM_LEFT = U'\u2514';
 const char32_t BOX_BOTTOM_RIGHT = U'\u2518';
 
-// The cells a run of text takes, as a terminal shows it.
-int widthOf(const std::u32string &text) {
-    int columns = 0;
-    for (char32_t ch : text) columns += std::max(0, displayWidth(ch));
-    return columns;
-}
-
 // The lines a paragraph (text without newlines) wraps to at width cells: words are kept whole where
 // they fit, runs of spaces between them become one, and a word longer than a line is cut where the
 // line ends. Each character is measured once, so the time grows with the text's length alone.

@@ -185,9 +185,10 @@ TEST_F(MazeLoopTest, ThePauseNoticeLeavesTheHeroAndEveryTextCellAsTheyWere) {
                     char32_t ch = before.at(column, row).ch;
                     bool text = (ch >= U'0' && ch <= U'9') || (ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z');
                     bool figure = std::abs(column - hero.getX()) <= 1 && std::abs(row - hero.getY()) <= 1;
-                    if (text || figure)
+                    if (text || figure) {
                         EXPECT_EQ(before.at(column, row), paused.at(column, row))
                             << "cell (" << column << "," << row << ") with the hero in room (" << x << "," << y << ")";
+                    }
                 }
             }
         }
