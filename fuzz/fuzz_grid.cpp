@@ -112,9 +112,10 @@ void fuzzGrid(Input &in) {
     // The map changes size under its Dijkstra map: it must read as reached nowhere.
     map = zk::GridMap(1 + in.byte() % 60, 1 + in.byte() % 60);
     map.clear(true, true);
+    const bool resized = map.getWidth() != width || map.getHeight() != height;
     for (int i = 0; i < 4; i++) {
         int x = in.coordinate(map.getWidth()), y = in.coordinate(map.getHeight());
-        zkfuzz::check(dijkstra.getDistance(x, y) < 0, "a resized map still reads distances");
+        zkfuzz::check(!resized || dijkstra.getDistance(x, y) < 0, "a resized map still reads distances");
         dijkstra.stepDownhill(x, y, nx, ny);
         dijkstra.pathFrom(x, y);
     }
