@@ -1,5 +1,6 @@
 #include "DisplayManager.h"
 
+#include "BuildOptions.h"
 #include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -12,7 +13,9 @@
 #include <fcntl.h>   // open
 #include <unistd.h>  // dup, dup2, close
 
+#if ZK_HAS_WINDOW
 #include <SFML/Graphics.hpp>
+#endif
 
 namespace {
 
@@ -107,6 +110,8 @@ TEST_F(HeadlessDisplay, PixelsToSpacesUndoesSpacesToPixels) {
     EXPECT_TRUE(zktest::contains(lines, "pixelsToSpaces(): pixels (64.00,96.00) = spaces (5.00,3.00)"));
 }
 
+// The colours in SFML's own type, for the games that draw into the window themselves.
+#if ZK_HAS_WINDOW
 TEST(Colors, NamedColoursAndTheirBytes) {
     struct Case {
         zk::Color color;
@@ -139,6 +144,7 @@ TEST_F(HeadlessDisplay, CustomAndUnknownColoursGiveWhiteWithALogLine) {
     EXPECT_TRUE(zktest::contains(lines, "colorToSFML(): Color 9 not supported."));
     EXPECT_TRUE(zktest::contains(lines, "colorToRGB(): Color 9 not supported."));
 }
+#endif
 
 // Headless, drawing answers as it always did, but the frame is kept as cells all the same, backgrounds
 // included, as a window's and a terminal's are.
