@@ -13,11 +13,13 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}"
 status=0
 # What may not appear: SFML, OpenGL (libGL, GLX, GLVND's OpenGL), X11 (libX11 and its xcb bridge).
 pattern='sfml|libGL|GLX|OpenGL|libX11|X11/|-lX11'
-if grep -Eio "[^ \"]*($pattern)[^ \"]*" "$build/compile_commands.json" | sort -u | grep .; then
+# The build folder's own name may hold anything: it is left out of what is looked at.
+here="$(cd "$build" && pwd)"
+if sed "s|$here||g" "$build/compile_commands.json" | grep -Eio "[^ \"]*($pattern)[^ \"]*" | sort -u | grep .; then
   echo "compile lines of $build name SFML, OpenGL or X11" >&2
   status=1
 fi
-if find "$build" -name link.txt -print0 | xargs -0 grep -Eil "$pattern"; then
+if find "$build" -name link.txt -print0 | xargs -0 sed "s|$here||g" | grep -Ei "$pattern"; then
   echo "link lines of $build name SFML, OpenGL or X11" >&2
   status=1
 fi
