@@ -26,7 +26,8 @@ const char *const HEADLESS = "headless";
 }  // namespace
 
 const std::vector<BackendEntry> &backendTable() {
-    // A backend is a folder beside this file, its CMake option, and one line here.
+    // A backend is a folder beside this file and one line here (guarded by its ZK_HAS_ macro when a
+    // build may leave it out: see ZK_OPTIONAL_BACKENDS in CMakeLists.txt).
     static const std::vector<BackendEntry> table = {
         {HEADLESS, make<HeadlessDisplay>},
 #if ZK_HAS_WINDOW
