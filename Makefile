@@ -3,12 +3,16 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+NO_WINDOW_BUILD ?= build-no-window
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all layers deps deps-play configure configure-play build build-asan run play-terminal test test-fast bench fuzz clean format
+.PHONY: all layers deps deps-play configure configure-play build build-asan run play-terminal test test-no-window test-fast bench fuzz clean format
 
 all: build
+
+# The build options (CMAKE_FLAGS="-DZK_WINDOW=OFF -DZK_AUDIO=OFF") decide what playing needs.
+DEPS_OPTIONS := $(filter -DZK_WINDOW=% -DZK_AUDIO=% -DZK_TERMINAL=%,$(CMAKE_FLAGS))
 
 deps:
 	@bash scripts/install-deps.sh all
@@ -16,7 +20,7 @@ deps:
 # Playing needs fewer packages than testing; the tests and benchmarks are left out of a build whose
 # test packages are not installed.
 deps-play:
-	@bash scripts/install-deps.sh play
+	@bash scripts/install-deps.sh play $(DEPS_OPTIONS)
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -47,9 +51,15 @@ play-terminal: configure-play
 layers:
 	python3 scripts/include-graph.py
 
-# The whole suite, once in the normal build and once under AddressSanitizer and UBSan.
+# The whole suite, once in the normal build and once under AddressSanitizer and UBSan; then the
+# headless and terminal suites in a build without the window and SFML's audio, which must name
+# neither SFML, OpenGL nor X11.
 test: build build-asan layers
 	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+	JOBS=$(JOBS) bash scripts/check-without-window.sh $(NO_WINDOW_BUILD)
+
+test-no-window: deps layers
+	JOBS=$(JOBS) bash scripts/check-without-window.sh $(NO_WINDOW_BUILD)
 
 # The normal build's suite only, for a quick check while working.
 test-fast: build layers

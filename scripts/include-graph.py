@@ -1,17 +1,35 @@
 #!/usr/bin/env python3
-"""Prints which engine folders include headers of which others, and fails on a cycle.
+"""Prints which engine folders include headers of which others, and fails on a cycle or on an
+include the including folder's layer does not allow.
 
 A folder is any directory under engine/ holding sources, a subfolder as much as its parent (the
 backends under platform/ are folders of their own); a header included by bare name belongs to the
-folder that holds it. Exit status 1 when the folder graph has a cycle (each cycle is printed),
-2 when a header name is ambiguous, 0 otherwise.
+folder that holds it. The layers are the ZK_USES_<folder> lists of the CMakeLists.txt beside the
+engine folder (when there is one): a folder and its subfolders may include from each other (cycles
+aside) and from exactly the folders their top folder's list names ("platform" is that folder alone,
+"platform/backend" that subfolder). Exit status 1 when the folder graph has a cycle or an include is
+not allowed (each is printed, with the file and line), 2 when a header name is ambiguous, 0 otherwise.
 """
 import os
 import re
 import sys
 from collections import defaultdict
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+USES = re.compile(r'^\s*set\(ZK_USES_(\w+)((?:\s+[\w/]+)*)\s*\)', re.MULTILINE)
+
+
+def read_uses(root):
+    """The ZK_USES_ lists of the CMakeLists.txt beside root, or None without one."""
+    path = os.path.join(os.path.dirname(root), "CMakeLists.txt")
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8") as text:
+        return {folder: used.split() for folder, used in USES.findall(text.read())}
+
+
+def top(folder):
+    return folder.split(os.sep)[0]
 
 
 def main():
@@ -29,22 +47,33 @@ def main():
                         print(f"header {f} is in both {owner[f]} and {name}")
                         return 2
                     owner[f] = name
+    uses = read_uses(root)
     edges = defaultdict(lambda: defaultdict(list))
-    for name, path in sources:
+    refused = []
+    for name, path in sorted(sources):
         with open(path, encoding="utf-8") as text:
-            for included in INCLUDE.findall(text.read()):
-                target = owner.get(os.path.basename(included))
-                if target and target != name:
-                    edges[name][target].append(os.path.relpath(path, root))
+            for number, line in enumerate(text, 1):
+                found = INCLUDE.match(line)
+                target = found and owner.get(os.path.basename(found.group(1)))
+                if not target or target == name:
+                    continue
+                where = os.path.relpath(path, root)
+                edges[name][target].append(where)
+                if uses is not None and top(target) != top(name) and target not in uses.get(top(name), []):
+                    listed = " ".join(uses.get(top(name), [])) or "nothing"
+                    refused.append(f"not allowed: {where}:{number} includes {found.group(1)} from {target}"
+                                   f" (ZK_USES_{top(name)}: {listed})")
     for source in sorted(edges):
         for target in sorted(edges[source]):
             print(f"{source} -> {target} ({len(edges[source][target])})")
+    for line in refused:
+        print(line)
     cycles = find_cycles(edges)
     for cycle in cycles:
         print("cycle: " + " -> ".join(cycle))
         for a, b in zip(cycle, cycle[1:]):
             print(f"  {a} -> {b}: " + ", ".join(sorted(set(edges[a][b]))))
-    return 1 if cycles else 0
+    return 1 if cycles or refused else 0
 
 
 def find_cycles(edges):

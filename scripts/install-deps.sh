@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zelkor needs: "play" what building and playing the game needs (make run),
 # "all" (the default) that and what the tests and benchmarks need (make test). Does nothing when they
-# are all present already.
+# are all present already. After the word, the build's options as CMake takes them: -DZK_WINDOW=OFF
+# and -DZK_AUDIO=OFF leave out SFML, OpenGL and X11 for "play" (the tests build both ways, so "all"
+# keeps everything).
 set -euo pipefail
 
-# What building and playing the game needs.
+mode="${1:-all}"
+shift || true
+window=ON
+audio=ON
+for option in "$@"; do
+  case "$option" in
+    -DZK_WINDOW=*) window="${option#-DZK_WINDOW=}" ;;
+    -DZK_AUDIO=*) audio="${option#-DZK_AUDIO=}" ;;
+    -DZK_TERMINAL=*) ;;
+    *) echo "usage: $0 [play|all] [-DZK_WINDOW=ON|OFF] [-DZK_AUDIO=ON|OFF]" >&2; exit 2 ;;
+  esac
+done
+is_on() { case "${1^^}" in OFF|0|NO|FALSE|N) return 1 ;; *) return 0 ;; esac; }
+
+# What building and playing the game needs: the engine itself, then what the window (SFML's
+# graphics, OpenGL, X11) and the audio (SFML's audio) add.
 play_packages=(
   cmake g++ make pkg-config ccache
-  libsfml-dev libx11-dev zlib1g-dev
+  zlib1g-dev
   fonts-dejavu-core
 )
+if is_on "$window"; then
+  play_packages+=(libsfml-dev libx11-dev)
+fi
+if is_on "$audio" && ! is_on "$window"; then
+  play_packages+=(libsfml-dev)
+fi
 # What the tests, benchmarks and fuzz targets need besides: test frameworks, the peers measured
 # against (libtcod, ncurses), a virtual X server and the tools that drive windows and terminals.
 test_packages=(
@@ -21,9 +44,9 @@ test_packages=(
   libtcod-dev libncurses-dev
 )
 
-case "${1:-all}" in
+case "$mode" in
   play) packages=("${play_packages[@]}") ;;
-  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" libsfml-dev libx11-dev "${test_packages[@]}") ;;
   *) echo "usage: $0 [play|all]" >&2; exit 2 ;;
 esac
 

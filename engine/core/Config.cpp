@@ -231,11 +231,8 @@ void Config::loadConfig(std::string new_config) {
     }
 
     std::string backend = match(config, "display_backend");
-    if (backend == "window" || backend == "terminal") {
-        display_backend = backend;
-    } else if (!backend.empty()) {
-        LogManager::getInstance().writeLog("loadConfig(): Unsupported display backend '%s'", backend.c_str());
-    }
+    // Kept as written: which backends exist is the build's business, checked at start-up.
+    if (!backend.empty()) display_backend = backend;
     std::string release = match(config, "key_release_time");
     if (!release.empty()) {
         int value = leadingInt(release);
@@ -329,7 +326,6 @@ void Config::setGridHeight(int value) { grid_height = value; }
 
 std::string Config::getDisplayBackend() const { return display_backend; }
 void Config::setDisplayBackend(std::string value) { display_backend = value; }
-bool Config::usesTerminal() const { return !headless && display_backend == "terminal"; }
 int Config::getKeyReleaseTime() const { return key_release_time; }
 void Config::setKeyReleaseTime(int value) { key_release_time = value; }
 bool Config::getWindowStretch() const { return window_stretch; }

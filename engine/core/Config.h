@@ -74,11 +74,11 @@ class Config {
     // Largest sprite file, in bytes, that the resource manager reads (key sprite_file_limit).
     int getSpriteFileLimit() const;
     void setSpriteFileLimit(int value);
-    // "window" (the default) or "terminal": where the display draws and the input reads from.
+    // The name of the display backend (where the display draws and the input reads from): "window"
+    // by default, "terminal", "headless", or any other a build holds. Start-up refuses a name the
+    // build does not hold.
     std::string getDisplayBackend() const;
     void setDisplayBackend(std::string value);
-    // Whether the display backend is the terminal (and the configuration not headless).
-    bool usesTerminal() const;
     // In a terminal, milliseconds without a repeat after which a key counts as released.
     int getKeyReleaseTime() const;
     void setKeyReleaseTime(int value);

@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "InputSource.h"
 #include "LogManager.h"
+#include "NativeWindow.h"
 #include "Utf8.h"
 
 #include <algorithm>  // std::min, std::max
@@ -66,7 +67,8 @@ Rgb colorToRgb(Color color) {
             LogManager::getInstance().writeLog(5, "colorToSFML(): Color is CUSTOM.");
             return Rgb{255, 255, 255};
         default:
-            LogManager::getInstance().writeLog(5, "colorToSFML(): Color %d not supported.", static_cast<int>(color));
+            LogManager::getInstance().writeLog(5, "colorToSFML(): Color %d not supported.",
+                                               static_cast<int>(color));
             return Rgb{255, 255, 255};
     }
 }
@@ -74,7 +76,8 @@ Rgb colorToRgb(Color color) {
 void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &b) {
     if (color == CUSTOM) return;
     if (color < BLACK || color > WHITE) {
-        LogManager::getInstance().writeLog(5, "colorToRGB(): Color %d not supported.", static_cast<int>(color));
+        LogManager::getInstance().writeLog(5, "colorToRGB(): Color %d not supported.",
+                                           static_cast<int>(color));
         return;
     }
     Rgb rgb = colorToRgb(color);
@@ -129,8 +132,8 @@ int DisplayManager::startUp() {
         // Every grid, stamp and vertex table is allocated from these counts, even headless.
         log.writeLog("DisplayManager::startUp(): Error! grid of %d x %d characters larger than %d x %d.",
                      window_horizontal_chars, window_vertical_chars, MAX_GRID_CHARS, MAX_GRID_CHARS);
-        start_problem = "the character grid in the configuration is larger than " + std::to_string(MAX_GRID_CHARS) +
-                        " x " + std::to_string(MAX_GRID_CHARS);
+        start_problem = "the character grid in the configuration is larger than " +
+                        std::to_string(MAX_GRID_CHARS) + " x " + std::to_string(MAX_GRID_CHARS);
         return -1;
     }
     screen_drawing.resize(window_horizontal_chars, window_vertical_chars);
@@ -139,7 +142,8 @@ int DisplayManager::startUp() {
     has_preset_background = false;
     background = colorToRgb(wanted);
 
-    std::unique_ptr<DisplayBackend> p_made = makeDisplayBackend();
+    std::unique_ptr<DisplayBackend> p_made = makeDisplayBackend(start_problem);
+    if (!p_made) return -1;
     DisplayGeometry geometry;
     geometry.horizontal_chars = window_horizontal_chars;
     geometry.vertical_chars = window_vertical_chars;
@@ -150,6 +154,7 @@ int DisplayManager::startUp() {
         return -1;
     }
     p_backend = std::move(p_made);
+    backend_name = chosenBackendName();
     screen_drawing.clear(background);
     screen_shown.clear(background);
 
@@ -257,7 +262,8 @@ int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, bool from_byte, Rgb
     glyph.own_background = p_bg != nullptr;
     // A whole cell of the window's grid is also a cell of the screen grid.
     glyph.on_grid = gridCellOf(glyph.view_pos, glyph.column, glyph.row);
-    Cell *p_cell = glyph.on_grid ? &screen_drawing.at(glyph.column, glyph.row) : drawingCellAtView(glyph.view_pos);
+    Cell *p_cell =
+        glyph.on_grid ? &screen_drawing.at(glyph.column, glyph.row) : drawingCellAtView(glyph.view_pos);
     if (p_cell) *p_cell = Cell{ch, fg, glyph.bg};
     p_backend->drawGlyph(glyph);
     return shown();
@@ -354,7 +360,8 @@ int DisplayManager::drawConsole(const Console &console, Vector world_pos) {
         for (int x = 0; x < console.getWidth(); x++) {
             const Cell &cell = console.at(x, y);
             if (console.hasKeyColor() && cell.bg == console.getKeyColor()) continue;
-            drawCh(world_pos + Vector(static_cast<float>(x), static_cast<float>(y)), cell.ch, cell.fg, cell.bg);
+            drawCh(world_pos + Vector(static_cast<float>(x), static_cast<float>(y)), cell.ch, cell.fg,
+                   cell.bg);
         }
     }
     return 0;
@@ -371,7 +378,9 @@ Cell *DisplayManager::drawingCellAtView(Vector view_pos) {
     return &screen_drawing.at(static_cast<int>(x), static_cast<int>(y));
 }
 
-bool DisplayManager::isTerminal() const { return getTerminalDisplay() != nullptr; }
+std::vector<std::string> DisplayManager::getBackendNames() { return backendNames(); }
+
+bool DisplayManager::isTerminal() const { return p_backend && backend_name == "terminal"; }
 
 int DisplayManager::drawCell(Vector world_pos, char32_t ch, Rgb fg, unsigned char opacity) {
     if (!isStarted()) {
@@ -489,22 +498,28 @@ int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixel
 
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 
-unsigned DisplayManager::getCharacterSize() const { return p_backend ? p_backend->getCharacterSize() : 0; }
+unsigned DisplayManager::getCharacterSize() const {
+    NativeWindow *p_window = p_backend ? p_backend->getNativeWindow() : nullptr;
+    return p_window ? p_window->getCharacterSize() : 0;
+}
 
 bool DisplayManager::isVisible() const { return p_backend && p_backend->isVisible(); }
 
 bool DisplayManager::hasWindow() const { return p_backend && p_backend->hasPixels(); }
 
-bool DisplayManager::usesTileset() const { return p_backend && p_backend->usesTileset(); }
-
-const TerminalDisplay *DisplayManager::getTerminalDisplay() const {
-    return p_backend ? p_backend->getTerminalDisplay() : nullptr;
+bool DisplayManager::usesTileset() const {
+    NativeWindow *p_window = p_backend ? p_backend->getNativeWindow() : nullptr;
+    return p_window && p_window->usesTileset();
 }
 
-sf::RenderWindow *DisplayManager::getWindow() const { return p_backend ? p_backend->getWindow() : nullptr; }
+sf::RenderWindow *DisplayManager::getWindow() const {
+    NativeWindow *p_window = p_backend ? p_backend->getNativeWindow() : nullptr;
+    return p_window ? static_cast<sf::RenderWindow *>(p_window->getHandle("sf::RenderWindow")) : nullptr;
+}
 
 void DisplayManager::markDrawn(float left, float top, float width, float height) {
-    if (p_backend) p_backend->markDrawn(left, top, width, height);
+    NativeWindow *p_window = p_backend ? p_backend->getNativeWindow() : nullptr;
+    if (p_window) p_window->markDrawn(left, top, width, height);
 }
 
 }  // namespace zk

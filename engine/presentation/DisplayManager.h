@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The window's own types, for the games that draw into it themselves: such a game includes SFML.
 namespace sf {
@@ -27,7 +28,6 @@ class DisplayBackend;
 class Frame;
 class InputManager;
 class InputSource;
-class TerminalDisplay;
 
 // Width and height of one character cell in pixels. Only meaningful after the display started
 // (before, they divide 0 by 0).
@@ -148,8 +148,6 @@ class DisplayManager : public Manager {
     // first, so whatever the caller draws lands on top of them; report it with markDrawn so that
     // cells drawn later in the frame cover it as they cover characters.
     sf::RenderWindow *getWindow() const;
-    // The terminal display when drawing in a terminal, else null.
-    const TerminalDisplay *getTerminalDisplay() const;
     // Records that something was drawn straight into the window over these pixels (in view
     // coordinates), so that the cells drawn later in the frame paint their background over it.
     void markDrawn(float left, float top, float width, float height);
@@ -169,6 +167,9 @@ class DisplayManager : public Manager {
     void setClipToView(bool new_clip_to_view);
     // Whether frames go to the terminal (display_backend terminal) instead of a window.
     bool isTerminal() const;
+    // The display backends this build holds, by the names display_backend takes ("headless" first;
+    // "window" and "terminal" when they were built, see BuildOptions.h).
+    static std::vector<std::string> getBackendNames();
     // Puts ch in the colour fg, blended over the cell's background by opacity, into the cell nearest
     // world_pos of the frame being drawn: how a terminal shows what has no character of its own
     // (shapes, particles). Returns 0, or -1 when not started.
@@ -208,6 +209,8 @@ class DisplayManager : public Manager {
     int shown() const;
 
     std::unique_ptr<DisplayBackend> p_backend;
+    // The name it was chosen by (Backends.h), while one is open.
+    std::string backend_name;
     int window_horizontal_pixels;
     int window_vertical_pixels;
     int window_horizontal_chars;

@@ -11,7 +11,6 @@
 namespace zk {
 
 class InputSource;
-class TerminalInput;
 
 // Turns the keyboard and mouse of the display the game runs in (a window, a terminal, or none) into
 // events, once per game-loop step; while a recording is replayed, its events instead.
@@ -47,16 +46,14 @@ class InputManager : public Manager {
     // left undefined. Keys the engine does not name get their window code + 97.
     template <class KeyEvent>
     EventKeyboard toEventKeyboard(const KeyEvent &key_event) const {
-        return toEventKeyboard(static_cast<int>(key_event.code), key_event.shift, key_event.control, key_event.alt);
+        return toEventKeyboard(static_cast<int>(key_event.code), key_event.shift, key_event.control,
+                               key_event.alt);
     }
     EventKeyboard toEventKeyboard(int window_code, bool shift, bool control, bool alt) const;
 
     // Forgets which keys are down, for code that read key events itself (the pause does, releases
     // included): the next press of each is a first press, not a repeat.
     void forgetKeysDown() const;
-
-    // The terminal's keyboard and mouse when display_backend is terminal, else null.
-    TerminalInput *getTerminal() const;
 
   private:
     InputManager();

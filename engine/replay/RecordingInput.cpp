@@ -23,6 +23,4 @@ int RecordingInput::waitForKey(const std::function<bool()> &give_up, int held_ke
 
 void RecordingInput::forgetKeysDown() { inner.forgetKeysDown(); }
 
-TerminalInput *RecordingInput::getTerminal() { return inner.getTerminal(); }
-
 }  // namespace zk

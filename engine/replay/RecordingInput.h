@@ -14,7 +14,6 @@ class RecordingInput : public InputSource {
     bool getPointer(Vector &view_pos) const override;
     int waitForKey(const std::function<bool()> &give_up, int held_key) override;
     void forgetKeysDown() override;
-    TerminalInput *getTerminal() override;
 
   private:
     InputSource &inner;

@@ -307,15 +307,13 @@ TEST_F(ConfigTest, UnsupportedColourAndStyleAreReportedAtAnyLevelAndKeepTheSetti
     EXPECT_EQ(zk::RED, c.getWindowBackgroundColor());
     EXPECT_EQ(8, c.getWindowStyle());
 
-    // An unknown backend or a release time below 1 ms would leave the game without a display or
-    // with keys that are never held.
+    // A release time below 1 ms would leave the game with keys that are never held. A backend name
+    // is kept as written: which names a build holds is checked at start-up.
     zk::Config::getInstance().setDisplayBackend("terminal");
     messages = stderrMessages(
         [] { zk::Config::getInstance().loadConfig("display_backend:tty,key_release_time:0,"); });
-    EXPECT_EQ((std::vector<std::string>{"loadConfig(): Unsupported display backend 'tty'",
-                                        "loadConfig(): Unsupported key release time '0'"}),
-              messages);
-    EXPECT_EQ("terminal", c.getDisplayBackend());
+    EXPECT_EQ((std::vector<std::string>{"loadConfig(): Unsupported key release time '0'"}), messages);
+    EXPECT_EQ("tty", c.getDisplayBackend());
     EXPECT_EQ(150, c.getKeyReleaseTime());
 
     // A word with a printf directive in it is printed, not interpreted.

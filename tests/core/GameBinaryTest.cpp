@@ -1,5 +1,7 @@
 // Runs the built game program as a separate process, headless, and stops it with a signal.
 
+#include "BuildOptions.h"
+#include "DisplayManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,8 @@ TEST(GameBinarySignals, KilledRunLeavesItsLinesInTheLog) {
     EXPECT_EQ("** Game engine started **", lines[2]);
 }
 
+// OpenAL's own behaviour without a device: only where SFML's audio is built.
+#if ZK_HAS_AUDIO
 // Without a sound device every OpenAL call fails, and the audio library reports each failure on
 // the standard error stream: the game's sounds alone used to write thousands of lines there.
 TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
@@ -208,6 +212,7 @@ TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
     // Nothing at all: the log says it.
     EXPECT_TRUE(errors.empty()) << zktest::readFile(folder + "/stderr.txt");
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM),
                          [](const ::testing::TestParamInfo<int> &info) {
@@ -224,6 +229,8 @@ struct FailedStart {
     std::vector<std::string> reasons;  // the lines that say why, on the terminal and in the log
 };
 
+// A window that cannot open: only in builds with the window.
+#if ZK_HAS_WINDOW
 class GameBinaryFailedStart : public ::testing::TestWithParam<FailedStart> {};
 
 // A start that cannot open its window ends with a non-zero status and says why on the standard
@@ -289,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStart{
             "NoFont", "", {"DisplayManager::startUp(): Unable to load font from file 'zk-font.ttf'."}}),
     [](const ::testing::TestParamInfo<FailedStart> &info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 
@@ -410,6 +418,14 @@ TEST_P(GameBinaryStartProblem, MessageNamesTheRealCause) {
     EXPECT_EQ(0, countHolding(err, NO_X_DISPLAY));
 }
 
+// The backends this build holds, as the refusal of another lists them.
+std::string heldBackends() {
+    std::string held;
+    for (const std::string &name : zk::DisplayManager::getBackendNames())
+        held += (held.empty() ? "" : ", ") + name;
+    return held;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, GameBinaryStartProblem,
     ::testing::Values(
@@ -426,6 +442,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "display_backend:terminal,\n",
                      "display_backend terminal needs a terminal on standard output",
                      "run-of-its-own.log"},
+        StartProblem{"BackendNotInTheBuild",
+                     {},
+                     "display_backend:teletype,\n",
+                     "display_backend 'teletype' is not in this build, which holds: " + heldBackends()},
         StartProblem{"HugeGrid",
                      {},
                      "headless:true,\nwindow_horizontal_chars:100000,\nwindow_vertical_chars:100000,\n",

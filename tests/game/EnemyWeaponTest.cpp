@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include "Arrow.h"
+#include "BuildOptions.h"
 #include "Explosion.h"
 #include "ResourceManager.h"
 #include "Saucer.h"
@@ -11,7 +12,9 @@
 #include "Sword.h"
 #include "Wall.h"
 
+#if ZK_HAS_AUDIO
 #include <SFML/Audio.hpp>
+#endif
 
 using zktest::GameTest;
 
@@ -173,7 +176,9 @@ TEST_F(EnemyWeaponTest, KillsExplodeWithTheirSound) {
         EXPECT_EQ(zk::SPECTRAL, booms[0]->getSolidness());
         EXPECT_NEAR(19, booms[0]->getPosition().getX(), 1.5);
         EXPECT_EQ(10, booms[0]->getPosition().getY());
+#if ZK_HAS_AUDIO
         EXPECT_EQ(sf::Sound::Playing, zk::ResourceManager::getInstance().getSound(c.sound)->getStatus());
+#endif
         // Three frames, four steps each.
         step(11);
         EXPECT_EQ(1, count("Explosion"));

@@ -4,6 +4,7 @@
 // nothing. Runs programs in detached tmux sessions and in a pseudo-terminal of its own. Needs tmux,
 // no X display.
 
+#include "BuildOptions.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ const std::string TITLE = "find the way out of the maze";
 // The shell commands and waits of every terminal test.
 std::string (&run)(const std::string &) = zktest::runCommand;
 using zktest::waitFor;
-
 
 class TerminalProgram : public ::testing::Test {
   protected:
@@ -224,6 +224,8 @@ TEST_F(TerminalProgram, WideAndZeroWidthCharactersKeepTheGrid) {
     expectGivenBack("0");
 }
 
+// OpenAL's own behaviour without a device: only where SFML's audio is built.
+#if ZK_HAS_AUDIO
 // No sound device on this machine, and ALSOFT_DRIVERS unset as on a player's: the start screen with
 // its music costs (almost) nothing, and standard error gets at most the one warning.
 TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
@@ -275,6 +277,7 @@ TEST_F(TerminalProgram, NoSoundDeviceCostsNoCpuAndWritesNoNoise) {
     EXPECT_EQ(1, std::count(log.begin(), log.end(),
                             "Sound: Warning! No sound device could be opened: sounds and music are silent."));
 }
+#endif
 
 // A terminal that never reads (a stalled SSH session): the game never blocks on it, so SIGTERM ends
 // it as usual.

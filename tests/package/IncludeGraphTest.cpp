@@ -1,5 +1,5 @@
 // The script that keeps the engine's folders in layers: it prints the folder graph, and fails on a
-// cycle, which CI would then report.
+// cycle or on an include the layer lists do not allow, which CI would then report.
 
 #include "TestSupport.h"
 
@@ -59,4 +59,37 @@ TEST(IncludeGraph, AParentAndItsSubfolderInACircleFail) {
     zktest::writeFile("nested/world/Object.cpp", "#include \"Object.h\"\n#include \"Inner.h\"\n");
     EXPECT_EQ(1, includeGraph("nested", output)) << output;
     EXPECT_NE(std::string::npos, output.find("cycle: world -> world/sub -> world")) << output;
+}
+
+// The layers are the CMakeLists.txt's ZK_USES_ lists: an include from a folder the list does not
+// name fails, with the file and line, even without a cycle; a listed subfolder allows that
+// subfolder alone.
+TEST(IncludeGraph, AnIncludeTheFoldersListDoesNotAllowFails) {
+    std::string output;
+    mkdir("uses", 0755);
+    writeTree("uses/engine", "");
+    mkdir("uses/engine/platform", 0755);
+    mkdir("uses/engine/platform/backend", 0755);
+    mkdir("uses/engine/platform/window", 0755);
+    zktest::writeFile("uses/engine/platform/backend/Source.h", "#pragma once\n#include \"Vector.h\"\n");
+    zktest::writeFile("uses/engine/platform/window/Window.h", "#pragma once\n#include \"Source.h\"\n");
+    zktest::writeFile("uses/engine/world/Object.cpp", "#include \"Object.h\"\n#include \"Source.h\"\n");
+    const std::string lists = "set(ZK_USES_platform core)\nset(ZK_USES_world core platform/backend)\n";
+    zktest::writeFile("uses/CMakeLists.txt", lists);
+    EXPECT_EQ(0, includeGraph("uses/engine", output)) << output;
+
+    zktest::writeFile("uses/engine/world/Object.cpp",
+                      "#include \"Object.h\"\n#include \"Source.h\"\n#include \"Window.h\"\n");
+    EXPECT_EQ(1, includeGraph("uses/engine", output)) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("not allowed: world/Object.cpp:3 includes Window.h from platform/window "
+                          "(ZK_USES_world: core platform/backend)"))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("cycle")) << output;
+
+    // Without the list, world may include from core only.
+    zktest::writeFile("uses/CMakeLists.txt", "set(ZK_USES_world core)\n");
+    EXPECT_EQ(1, includeGraph("uses/engine", output)) << output;
+    EXPECT_NE(std::string::npos, output.find("world/Object.cpp:2 includes Source.h from platform/backend"))
+        << output;
 }

@@ -1,5 +1,6 @@
 #include "DisplayManager.h"
 
+#include "BuildOptions.h"
 #include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -12,7 +13,9 @@
 #include <fcntl.h>   // open
 #include <unistd.h>  // dup, dup2, close
 
+#if ZK_HAS_WINDOW
 #include <SFML/Graphics.hpp>
+#endif
 
 namespace {
 
@@ -107,6 +110,8 @@ TEST_F(HeadlessDisplay, PixelsToSpacesUndoesSpacesToPixels) {
     EXPECT_TRUE(zktest::contains(lines, "pixelsToSpaces(): pixels (64.00,96.00) = spaces (5.00,3.00)"));
 }
 
+// The colours in SFML's own type, for the games that draw into the window themselves.
+#if ZK_HAS_WINDOW
 TEST(Colors, NamedColoursAndTheirBytes) {
     struct Case {
         zk::Color color;
@@ -139,6 +144,7 @@ TEST_F(HeadlessDisplay, CustomAndUnknownColoursGiveWhiteWithALogLine) {
     EXPECT_TRUE(zktest::contains(lines, "colorToSFML(): Color 9 not supported."));
     EXPECT_TRUE(zktest::contains(lines, "colorToRGB(): Color 9 not supported."));
 }
+#endif
 
 // Headless, drawing answers as it always did, but the frame is kept as cells all the same, backgrounds
 // included, as a window's and a terminal's are.
@@ -182,6 +188,8 @@ TEST_F(HeadlessDisplay, ShakeDrawsTheSameRandomNumbersHeadless) {
     EXPECT_EQ(random.getInt(), next) << "two frames of shake, two numbers each; none once it is over";
 }
 
+// A window that cannot open: only in builds with the window.
+#if ZK_HAS_WINDOW
 TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
     struct Case {
         const char *config;
@@ -215,6 +223,7 @@ TEST_F(HeadlessDisplay, WindowlessStartUpFailsWithALogLine) {
         EXPECT_TRUE(zktest::contains(log(), c.line)) << c.line;
     }
 }
+#endif
 
 // Every grid is allocated from the character counts, headless too: past the limit the start
 // fails with a line instead of an allocation failure ending the program.
@@ -266,6 +275,26 @@ TEST_F(HeadlessDisplay, KeepsTheLastFrameAsCellsWhenHeadless) {
     // The next frame starts blank.
     display.swapBuffers();
     EXPECT_EQ(std::string(80, ' '), display.getScreen().rowText(0));
+}
+
+// Headless is in every build, the others where their options put them; a name the build lacks
+// stops start-up with a line naming those it has.
+TEST_F(HeadlessDisplay, BackendsAreListedByNameAndAnotherNameIsRefused) {
+    std::vector<std::string> expected = {"headless"};
+    if (ZK_HAS_WINDOW) expected.push_back("window");
+    if (ZK_HAS_TERMINAL) expected.push_back("terminal");
+    EXPECT_EQ(expected, zk::DisplayManager::getBackendNames());
+
+    zktest::useConfig("display_backend:teletype,\n");
+    zk::Config::getInstance().loadConfig();
+    EXPECT_EQ(-1, display.startUp());
+    EXPECT_FALSE(display.isStarted());
+    std::string held = expected[0];
+    for (size_t i = 1; i < expected.size(); i++) held += ", " + expected[i];
+    EXPECT_TRUE(zktest::contains(log(),
+                                 "DisplayManager::startUp(): Error! display_backend 'teletype' is not in "
+                                 "this build, which holds: " +
+                                     held + "."));
 }
 
 TEST_F(HeadlessDisplay, TerminalBackendRefusesAnOutputThatIsNoTerminal) {

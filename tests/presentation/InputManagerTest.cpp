@@ -1,5 +1,6 @@
 #include "InputManager.h"
 
+#include "BuildOptions.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "GameManager.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#if ZK_HAS_WINDOW
 #include <SFML/Graphics.hpp>
+#endif
 
 TEST(InputManager, HeadlessStartsAndSendsNothing) {
     zktest::useHeadlessConfig();
@@ -35,6 +38,8 @@ TEST(InputManager, AcceptsOnlyKeyboardAndMouse) {
     EXPECT_FALSE(input.isValid("zk-view"));
 }
 
+// From SFML's own key events, for the games that read the window themselves.
+#if ZK_HAS_WINDOW
 TEST(InputManager, KeyTableAndUnlistedKeys) {
     zk::InputManager &input = zk::InputManager::getInstance();
     struct Case {
@@ -71,6 +76,7 @@ TEST(InputManager, KeyTableAndUnlistedKeys) {
         EXPECT_EQ(zk::UNDEFINED_KEYBOARD_ACTION, keyboard.getKeyboardAction());
     }
 }
+#endif
 
 TEST(InputManager, KeyText) {
     using namespace zk::Keyboard;

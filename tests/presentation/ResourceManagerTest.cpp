@@ -1,5 +1,6 @@
 #include "ResourceManager.h"
 
+#include "BuildOptions.h"
 #include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -19,8 +20,9 @@
 #include <sys/resource.h>  // getrusage
 #include <vector>
 
+#if ZK_HAS_AUDIO
 #include <SFML/Audio.hpp>
-#include <SFML/Graphics.hpp>
+#endif
 
 using zk::ResourceManager;
 
@@ -28,14 +30,30 @@ namespace {
 
 std::string fixture(const std::string &name) { return zktest::sourcePath("tests/fixtures/sprites/" + name); }
 
+// A mono 16-bit WAV file of a quiet tone, written byte by byte so that builds without the audio
+// library write it too.
 std::string writeTone(const std::string &name, float seconds) {
-    const unsigned rate = 22050;
-    std::vector<sf::Int16> samples(static_cast<size_t>(rate * seconds));
-    for (size_t i = 0; i < samples.size(); i++)
-        samples[i] = static_cast<sf::Int16>(4000 * std::sin(i * 0.1f));
-    sf::SoundBuffer buffer;
-    buffer.loadFromSamples(samples.data(), samples.size(), 1, rate);
-    buffer.saveToFile(name);
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; i++) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    bytes += "RIFF";
+    put(36 + samples * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(samples * 2, 4);
+    for (uint32_t i = 0; i < samples; i++)
+        put(static_cast<uint16_t>(static_cast<int16_t>(4000 * std::sin(i * 0.1f))), 2);
+    zktest::writeFile(name, bytes);
     return name;
 }
 
@@ -235,8 +253,10 @@ TEST_F(ResourceManagerTest, SoundPointersOutliveUnloadingOthers) {
     ASSERT_EQ(0, rm.loadSound(writeTone("c.wav", 0.3f), "c"));
     zk::Sound *p_b = rm.getSound("b");
     zk::Sound *p_c = rm.getSound("c");
+#if ZK_HAS_AUDIO
     size_t b_samples = p_b->getSound().getBuffer()->getSampleCount();
     size_t c_samples = p_c->getSound().getBuffer()->getSampleCount();
+#endif
     ASSERT_EQ(0, rm.unloadSound("a"));
     EXPECT_EQ(nullptr, rm.getSound("a"));
     // Pointers taken before the unload still name their own sounds.
@@ -244,12 +264,14 @@ TEST_F(ResourceManagerTest, SoundPointersOutliveUnloadingOthers) {
     EXPECT_EQ(p_c, rm.getSound("c"));
     EXPECT_EQ("b", p_b->getLabel());
     EXPECT_EQ("c", p_c->getLabel());
-    EXPECT_EQ(b_samples, p_b->getSound().getBuffer()->getSampleCount());
-    EXPECT_EQ(c_samples, p_c->getSound().getBuffer()->getSampleCount());
     p_b->play();
     p_c->play();
+#if ZK_HAS_AUDIO
+    EXPECT_EQ(b_samples, p_b->getSound().getBuffer()->getSampleCount());
+    EXPECT_EQ(c_samples, p_c->getSound().getBuffer()->getSampleCount());
     EXPECT_EQ(sf::Sound::Playing, p_b->getStatus());
     EXPECT_EQ(sf::Sound::Playing, p_c->getStatus());
+#endif
     EXPECT_EQ(-1, rm.unloadSound("a"));
     EXPECT_EQ(-1, rm.loadSound("missing.wav", "missing"));
     EXPECT_EQ(0, rm.loadSound("a.wav", ""));  // an empty label is accepted, into the freed place

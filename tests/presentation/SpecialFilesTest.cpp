@@ -2,6 +2,7 @@
 // that would block at open, a symbolic link to either) at once, with a log line, and without
 // taking memory for it.
 
+#include "BuildOptions.h"
 #include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -10,7 +11,9 @@
 #include "ResourceManager.h"
 #include "Sound.h"
 #include "TestSupport.h"
+#if ZK_HAS_WINDOW
 #include "Tileset.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,9 @@
 #include <unistd.h>        // symlink
 #include <vector>
 
+#if ZK_HAS_WINDOW
 #include <SFML/Graphics.hpp>
+#endif
 
 namespace {
 
@@ -79,12 +84,14 @@ TEST_F(SpecialFiles, EveryReaderRefusesDevicesFifosAndLinksToThem) {
          "Sound::loadSound(): Error! '"},
         {"music", [&music](const std::string &path) { return music.loadMusic(path); },
          "Music::loadMusic(): Error! '"},
+#if ZK_HAS_WINDOW
         {"tileset",
          [](const std::string &path) {
              sf::Image tiles;
              return zk::Tileset::readTileImage(path, tiles);
          },
          "Tileset::loadFromFile(): Error! '"},
+#endif
     };
     const long before = peakKilobytes();
     for (const Reader &reader : readers) {

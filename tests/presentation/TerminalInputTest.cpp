@@ -1,5 +1,8 @@
 #include "TerminalInput.h"
 
+#include "EventResize.h"
+#include "EventText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -172,7 +175,8 @@ TEST(TerminalInput, WheelModifiersAndCellsFromThePicturesOrigin) {
     input.feed("\x1b[<64;13;5M\x1b[<65;13;5M\x1b[<16;13;5M\x1b[<16;13;5m\x1b[<4;1;1M", 0);
     out.step(input, 0);
     // A held button keeps the modifiers of its click, as a window reports those held.
-    EXPECT_EQ("wheel+1@2,1 wheel-1@2,1 click0@2,1/2 release0@2,1/2 click0@-10,-3/1 held0@-10,-3/1", out.text());
+    EXPECT_EQ("wheel+1@2,1 wheel-1@2,1 click0@2,1/2 release0@2,1/2 click0@-10,-3/1 held0@-10,-3/1",
+              out.text());
 }
 
 TEST(TerminalInput, MouseClickHoldMoveAndRelease) {
@@ -214,13 +218,15 @@ TEST(TerminalInput, HandlerThatWaitsForAKeyLeavesNothingHeld) {
     input.deliver(0, [&](const zk::Event *p_event) {
         if (auto p_key = dynamic_cast<const zk::EventKeyboard *>(p_event)) {
             seen.push_back("key" + std::to_string(p_key->getKeyboardAction()));
-            if (p_key->getKeyboardAction() == zk::KEY_PRESSED) input.waitForKey(nullptr);
+            if (p_key->getKeyboardAction() == zk::KEY_PRESSED)
+                input.waitForKey(nullptr, zk::Keyboard::UNDEFINED_KEY);
         } else {
             seen.push_back("mouse");
         }
     });
-    // The press, then the click read before the wait; no held button, no held key.
-    EXPECT_EQ((std::vector<std::string>{"key0", "mouse"}), seen);
+    // The press; the click read with it is dropped by the wait, as a paused window drops what
+    // came after the key; no held button, no held key.
+    EXPECT_EQ((std::vector<std::string>{"key0"}), seen);
     EXPECT_EQ(zk::Keyboard::UNDEFINED_KEY, input.getHeldKey());
 }
 

@@ -9,14 +9,10 @@
 #include <memory>
 #include <string>
 
-namespace sf {
-class RenderWindow;
-}
-
 namespace zk {
 
 class InputSource;
-class TerminalDisplay;
+class NativeWindow;
 
 // Where frames are shown: a window, a terminal, or nowhere (headless). The display manager keeps the
 // frame's cells in a console and hands every drawing on in order as it is made, so that a display
@@ -60,19 +56,8 @@ class DisplayBackend {
     // Whether frames are shown in pixels (a window), where polygons and characters between cells
     // keep their places.
     virtual bool hasPixels() const { return false; }
-    // The window, with what was drawn so far in it, or null without one.
-    virtual sf::RenderWindow *getWindow() { return nullptr; }
-    // Something was drawn straight into the window over these view pixels.
-    virtual void markDrawn(float left, float top, float width, float height) {
-        (void)left;
-        (void)top;
-        (void)width;
-        (void)height;
-    }
-    // The size glyphs are drawn at, 0 without a font.
-    virtual unsigned getCharacterSize() const { return 0; }
-    virtual bool usesTileset() const { return false; }
-    virtual const TerminalDisplay *getTerminalDisplay() const { return nullptr; }
+    // The window a game may draw into itself, or null without one.
+    virtual NativeWindow *getNativeWindow() { return nullptr; }
 };
 
 }  // namespace zk

@@ -7,8 +7,6 @@
 
 namespace zk {
 
-class TerminalInput;
-
 // Where keyboard and mouse events come from: a window, a terminal, a recording, or nothing. Made by
 // the display backend whose window or terminal it reads, or wrapped around another source.
 class InputSource {
@@ -31,8 +29,6 @@ class InputSource {
     virtual int waitForKey(const std::function<bool()> &give_up, int held_key) = 0;
     // Forgets which keys are down: the next press of each is a first press, not a repeat.
     virtual void forgetKeysDown() {}
-    // The terminal's keyboard, when this source reads one.
-    virtual TerminalInput *getTerminal() { return nullptr; }
 };
 
 }  // namespace zk

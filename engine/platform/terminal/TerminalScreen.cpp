@@ -35,8 +35,8 @@ int TerminalScreen::open(const DisplayGeometry &geometry, Rgb background, std::s
     int cols = geometry.horizontal_chars;
     int rows = geometry.vertical_chars;
     p_session->getSize(cols, rows);
-    p_display = std::make_unique<TerminalDisplay>(p_session->getOutput(), TerminalDisplay::colorModeFromEnvironment(),
-                                                  cols, rows);
+    p_display = std::make_unique<TerminalDisplay>(p_session->getOutput(),
+                                                  TerminalDisplay::colorModeFromEnvironment(), cols, rows);
     log.writeLog(1, "DisplayManager::startUp(): drawing in a terminal of %d x %d cells.", cols, rows);
     return 0;
 }
@@ -49,8 +49,8 @@ void TerminalScreen::close() {
 
 std::unique_ptr<InputSource> TerminalScreen::makeInput() {
     if (!p_display) return nullptr;
-    return std::make_unique<TerminalKeyboard>(STDIN_FILENO, Config::getInstance().getKeyReleaseTime(), *p_display,
-                                              grid);
+    return std::make_unique<TerminalKeyboard>(STDIN_FILENO, Config::getInstance().getKeyReleaseTime(),
+                                              *p_display, grid);
 }
 
 void TerminalScreen::present(const Console &frame) {
@@ -60,7 +60,5 @@ void TerminalScreen::present(const Console &frame) {
     if (p_session->takeRedraw()) p_display->invalidate();
     p_display->present(frame);
 }
-
-const TerminalDisplay *TerminalScreen::getTerminalDisplay() const { return p_display.get(); }
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 
 namespace zk {
 
+class TerminalDisplay;
 class TerminalSession;
 
 // Frames shown in the terminal the game was started in: the session holds its modes, the display
@@ -17,7 +18,6 @@ class TerminalScreen : public DisplayBackend {
     void close() override;
     std::unique_ptr<InputSource> makeInput() override;
     void present(const Console &frame) override;
-    const TerminalDisplay *getTerminalDisplay() const override;
 
   private:
     std::unique_ptr<TerminalSession> p_session;

@@ -5,6 +5,7 @@
 #include "LogManager.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/InputStream.hpp>
 
 #include <algorithm>  // std::max
 #include <cassert>
@@ -141,7 +142,7 @@ int Tileset::loadFromFile(const std::string &path) {
 
 int Tileset::readTileImage(const std::string &path, sf::Image &tiles) {
     LogManager &log = LogManager::getInstance();
-    FileStream stream;
+    FileStream<sf::InputStream> stream;
     if (stream.open(path, TILESET_FILE_LIMIT) != 0) {
         log.writeLog("Tileset::loadFromFile(): Error! '%s' is %s.", path.c_str(),
                      stream.getFile().getProblem().c_str());

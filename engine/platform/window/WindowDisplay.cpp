@@ -12,7 +12,7 @@
 #include <cmath>      // std::floor
 #include <cstdlib>    // std::getenv
 #include <locale>
-#include <sstream>    // std::ostringstream, std::istringstream
+#include <sstream>  // std::ostringstream, std::istringstream
 
 namespace zk {
 
@@ -134,9 +134,10 @@ int WindowDisplay::open(const DisplayGeometry &geometry, Rgb background, std::st
 
     prepareCellBatch();
     p_cell_shader = std::make_unique<CellShader>();
-    use_cell_shader = batch_cells && p_cell_shader->prepare(*p_window, font, layout, grid.horizontal_chars,
-                                                            grid.vertical_chars, grid.horizontal_pixels,
-                                                            grid.vertical_pixels, use_tileset ? &tileset : nullptr);
+    use_cell_shader =
+        batch_cells && p_cell_shader->prepare(*p_window, font, layout, grid.horizontal_chars,
+                                              grid.vertical_chars, grid.horizontal_pixels,
+                                              grid.vertical_pixels, use_tileset ? &tileset : nullptr);
     if (batch_cells && !use_cell_shader) {
         log.writeLog(1, "DisplayManager::startUp(): Warning! no cell shader, drawing cells as vertices.");
     }
@@ -191,7 +192,7 @@ int WindowDisplay::loadFont(const std::string &name) {
     use_tileset = false;
     if (hasPngSuffix(path)) return loadTileset(path);
     // FreeType reads the font as glyphs are needed: from the file that was checked, kept open.
-    auto p_stream = std::make_unique<FileStream>();
+    auto p_stream = std::make_unique<FileStream<sf::InputStream>>();
     if (p_stream->open(path, FONT_FILE_LIMIT) != 0) {
         log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
         log.writeLog("DisplayManager::startUp(): Error! font file '%s' is %s.", path.c_str(),
@@ -214,8 +215,8 @@ int WindowDisplay::loadTileset(const std::string &path) {
         return -1;
     }
     use_tileset = true;
-    log.writeLog("DisplayManager::startUp(): tileset of %d x %d pixel tiles from '%s'.", tileset.getTileWidth(),
-                 tileset.getTileHeight(), path.c_str());
+    log.writeLog("DisplayManager::startUp(): tileset of %d x %d pixel tiles from '%s'.",
+                 tileset.getTileWidth(), tileset.getTileHeight(), path.c_str());
     return 0;
 }
 
@@ -257,7 +258,8 @@ void WindowDisplay::prepareCellBatch() {
     }
     if (!batch_cells) {
         LogManager::getInstance().writeLog(
-            1, "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
+            1,
+            "DisplayManager::startUp(): Warning! font page has no white corner, drawing cells one by one.");
     }
 }
 
@@ -320,8 +322,8 @@ void WindowDisplay::drawGlyph(const GlyphDraw &glyph) {
         paint.right = paint.left;
     }
     if (paint.left < paint.right) {
-        appendQuad(paint.left, paint.top, paint.right, paint.bottom, back, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL,
-                   WHITE_TEXEL);
+        appendQuad(paint.left, paint.top, paint.right, paint.bottom, back, WHITE_TEXEL, WHITE_TEXEL,
+                   WHITE_TEXEL, WHITE_TEXEL);
         markOverlay(paint);
     }
 
@@ -332,7 +334,8 @@ void WindowDisplay::drawGlyph(const GlyphDraw &glyph) {
     // cell covers the whole cell box, so that lines join whatever the cell's rounded width.
     GlyphLayout::Quad placed;
     if (shown.fills) {
-        PixelBox shaken = {cell.left + shake_x, cell.top + shake_y, cell.right + shake_x, cell.bottom + shake_y};
+        PixelBox shaken = {cell.left + shake_x, cell.top + shake_y, cell.right + shake_x,
+                           cell.bottom + shake_y};
         if (!layout.placeFilling(shown.quad, shaken, placed)) return;
     } else if (!layout.place(shown.quad, cell.left + shake_x, cell.top + shake_y, placed)) {
         return;
@@ -358,8 +361,8 @@ void WindowDisplay::markOverlay(const PixelBox &box) {
 bool WindowDisplay::gridRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
                               int &last_row) const {
     // Also false for a box with a NaN side.
-    if (!(box.right > 0 && box.bottom > 0 && box.left < grid.horizontal_pixels && box.top < grid.vertical_pixels &&
-          box.left < box.right && box.top < box.bottom)) {
+    if (!(box.right > 0 && box.bottom > 0 && box.left < grid.horizontal_pixels &&
+          box.top < grid.vertical_pixels && box.left < box.right && box.top < box.bottom)) {
         return false;
     }
     // A cell more on every side than the box strictly touches, for the rounding of cell edges.
@@ -424,8 +427,8 @@ void WindowDisplay::startFrame() {
 bool WindowDisplay::bucketRange(const PixelBox &box, int &first_column, int &last_column, int &first_row,
                                 int &last_row) const {
     // Also false for a box with a NaN side: nothing of it reaches the window.
-    if (!(box.right > 0 && box.bottom > 0 && box.left < grid.horizontal_pixels && box.top < grid.vertical_pixels &&
-          box.left < box.right && box.top < box.bottom)) {
+    if (!(box.right > 0 && box.bottom > 0 && box.left < grid.horizontal_pixels &&
+          box.top < grid.vertical_pixels && box.left < box.right && box.top < box.bottom)) {
         return false;
     }
     // Clamped as floats first, so that a huge coordinate never reaches an int conversion.
@@ -471,9 +474,10 @@ bool WindowDisplay::drawnUnder(const PixelBox &cell, PixelBox &paint) const {
                 bucket.top >= cell.bottom || cell.top >= bucket.bottom) {
                 continue;
             }
-            under = found ? PixelBox{std::min(under.left, bucket.left), std::min(under.top, bucket.top),
-                                     std::max(under.right, bucket.right), std::max(under.bottom, bucket.bottom)}
-                          : bucket;
+            under = found
+                        ? PixelBox{std::min(under.left, bucket.left), std::min(under.top, bucket.top),
+                                   std::max(under.right, bucket.right), std::max(under.bottom, bucket.bottom)}
+                        : bucket;
             found = true;
         }
     }
@@ -497,8 +501,8 @@ bool WindowDisplay::drawnUnder(const PixelBox &cell, PixelBox &paint) const {
     if (!found) return false;
     // Painting more of the cell than needed is harmless; every side of paint is a side of the cell or
     // of something drawn, so the pixels it covers are exactly those they cover.
-    paint = {std::max(cell.left, under.left), std::max(cell.top, under.top), std::min(cell.right, under.right),
-             std::min(cell.bottom, under.bottom)};
+    paint = {std::max(cell.left, under.left), std::max(cell.top, under.top),
+             std::min(cell.right, under.right), std::min(cell.bottom, under.bottom)};
     return paint.left < paint.right && paint.top < paint.bottom;
 }
 
@@ -534,7 +538,8 @@ void WindowDisplay::appendQuad(float left, float top, float right, float bottom,
     cell_vertices.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
 }
 
-void WindowDisplay::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color, sf::Color background) {
+void WindowDisplay::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Color color,
+                                  sf::Color background) {
     p_rectangle->setSize(sf::Vector2f(cell.right - cell.left, cell.bottom - cell.top));
     p_rectangle->setPosition(cell.left, cell.top);
     p_rectangle->setFillColor(background);
@@ -576,7 +581,11 @@ void WindowDisplay::present(const Console &frame) {
 
 bool WindowDisplay::hasPixels() const { return p_window != nullptr; }
 
-sf::RenderWindow *WindowDisplay::getWindow() {
+NativeWindow *WindowDisplay::getNativeWindow() { return p_window ? this : nullptr; }
+
+void *WindowDisplay::getHandle(const std::string &type) {
+    if (type != "sf::RenderWindow" || !p_window) return nullptr;
+    // The characters drawn so far go in first, so that what the caller draws lands on top of them.
     flushCells();
     return p_window.get();
 }

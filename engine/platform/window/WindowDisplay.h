@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayBackend.h"
+#include "NativeWindow.h"
 #include "FileStream.h"
 #include "GlyphLayout.h"
 #include "Tileset.h"
@@ -18,7 +19,7 @@ class CellShader;
 // Frames shown in a desktop window (SFML). Characters on whole cells of an unshaken frame go to the
 // GPU as one grid per layer where shaders exist; the rest is drawn as vertices, in drawing order, so
 // that what a screenshot shows is what drawing each of them on its own would show.
-class WindowDisplay : public DisplayBackend {
+class WindowDisplay : public DisplayBackend, public NativeWindow {
   public:
     WindowDisplay();
     ~WindowDisplay() override;
@@ -32,7 +33,10 @@ class WindowDisplay : public DisplayBackend {
     int drawPolygon(const Vector *corners, size_t count, Rgb color, unsigned char alpha) override;
     void present(const Console &frame) override;
     bool hasPixels() const override;
-    sf::RenderWindow *getWindow() override;
+    NativeWindow *getNativeWindow() override;
+
+    // NativeWindow: the window is an sf::RenderWindow.
+    void *getHandle(const std::string &type) override;
     void markDrawn(float left, float top, float width, float height) override;
     unsigned getCharacterSize() const override;
     bool usesTileset() const override;
@@ -81,7 +85,7 @@ class WindowDisplay : public DisplayBackend {
     DisplayGeometry grid;
     // The font file, which FreeType reads from as long as the font is used: before the font, so
     // that it goes after it.
-    std::unique_ptr<FileStream> p_font_stream;
+    std::unique_ptr<FileStream<sf::InputStream>> p_font_stream;
     sf::Font font;
     std::unique_ptr<sf::RenderWindow> p_window;
     std::unique_ptr<sf::RectangleShape> p_rectangle;

@@ -45,7 +45,7 @@ Sound::~Sound() {
 int Sound::loadSound(std::string filename) {
     LogManager &log = LogManager::getInstance();
     // The decoder reads the very file that was checked, not whatever the name points to later.
-    FileStream stream;
+    FileStream<sf::InputStream> stream;
     if (stream.open(filename, SOUND_FILE_LIMIT) != 0) {
         log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(),
                      stream.getFile().getProblem().c_str());

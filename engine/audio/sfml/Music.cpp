@@ -15,7 +15,7 @@ struct Music::Player {
     // First, so that SFML's audio objects below are made with the filter in place.
     AudioErrorFilterInstalled quiet_audio_errors;
     // Before the player, which streams from it until it is destroyed.
-    FileStream stream;
+    FileStream<sf::InputStream> stream;
     sf::Music music;
 };
 

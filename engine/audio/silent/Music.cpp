@@ -1,0 +1,52 @@
+#include "Music.h"
+
+#include "AudioFileCheck.h"
+#include "LogManager.h"
+#include "ReadableFile.h"
+#include "SilentAudio.h"
+
+namespace zk {
+
+// A build without audio keeps the file open as a playing build would, so that loading fails and
+// succeeds as it does there.
+struct Music::Player {
+    ReadableFile file;
+};
+
+Music::Music() : p_player(std::make_unique<Player>()), label("[Undefined]") {}
+
+Music::~Music() = default;
+
+int Music::loadMusic(std::string filename) {
+    LogManager &log = LogManager::getInstance();
+    if (p_player->file.open(filename, -1) != 0) {
+        log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(),
+                     p_player->file.getProblem().c_str());
+        return -1;
+    }
+    std::string problem = audioFileProblem(p_player->file, false);
+    if (!problem.empty()) {
+        log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), problem.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+void Music::setLabel(std::string new_label) { label = new_label; }
+
+std::string Music::getLabel() const { return label; }
+
+void Music::play(bool loop) {
+    (void)loop;
+    LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
+    noteSilentAudio();
+}
+
+void Music::pause() { LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music."); }
+
+void Music::stop() { LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music."); }
+
+// There is no player without the audio library.
+sf::Music *Music::getMusic() { return nullptr; }
+
+}  // namespace zk

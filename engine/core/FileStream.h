@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ReadableFile.h"
+
+#include <string>
+#include <utility>  // std::declval
+
+namespace zk {
+
+// A checked file (see ReadableFile) as a stream a media library's loaders read from, so that what
+// they decode is the very file that was checked. Stream is the library's abstract input stream
+// (sf::InputStream): the window backend and the audio each name their own, and this folder needs
+// neither library. Must outlive whatever streams from it (music, a font).
+template <class Stream>
+class FileStream : public Stream {
+  public:
+    // The library's own offset type (sf::Int64).
+    using Offset = decltype(std::declval<Stream &>().tell());
+
+    // Opens path when it is a regular file of at most limit bytes (any size when limit is negative).
+    // Returns 0, or -1 with the reason in getFile().getProblem().
+    int open(const std::string &path, long long limit) {
+        position = 0;
+        return file.open(path, limit);
+    }
+    // The checked file underneath.
+    const ReadableFile &getFile() const { return file; }
+
+    // Bytes read, the new position, the position, the size; -1 on failure.
+    Offset read(void *p_data, Offset size) override {
+        if (!file.isOpen() || size < 0) return -1;
+        long long got = file.readAt(position, p_data, size);
+        if (got > 0) position += got;
+        return got;
+    }
+    Offset seek(Offset new_position) override {
+        if (!file.isOpen() || new_position < 0) return -1;
+        position = new_position;
+        return position;
+    }
+    Offset tell() override { return file.isOpen() ? position : -1; }
+    Offset getSize() override { return file.isOpen() ? file.getSize() : -1; }
+
+  private:
+    ReadableFile file;
+    Offset position = 0;
+};
+
+}  // namespace zk
