@@ -32,22 +32,19 @@ class Input {
     Input(const uint8_t *data, size_t size) : data(data), size(size) {}
     bool empty() const { return pos >= size; }
     uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    int anyInt() {
+    // The next four bytes as an int or a float: every bit pattern, the extremes and NaNs included.
+    template <class T>
+    T bitsAs() {
         uint32_t v = 0;
         for (int i = 0; i < 4; i++) v = (v << 8) | byte();
-        int result;
+        T result;
         std::memcpy(&result, &v, sizeof result);
         return result;
     }
+    int anyInt() { return bitsAs<int>(); }
     // Mostly small numbers near the map, now and then anything an int holds.
     int coordinate(int size) { return byte() % 8 == 0 ? anyInt() : static_cast<int>(byte()) % (size + 4) - 2; }
-    float anyFloat() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; i++) v = (v << 8) | byte();
-        float result;
-        std::memcpy(&result, &v, sizeof result);
-        return result;
-    }
+    float anyFloat() { return bitsAs<float>(); }
     std::string text(size_t longest) {
         size_t length = byte() % (longest + 1);
         std::string out;
