@@ -1,6 +1,7 @@
 // Plays the built game program in a terminal: a detached tmux session of a fixed size runs it with
 // display_backend terminal, reads its screen back and types into it. Needs tmux, no X display.
 
+#include "BuildOptions.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +229,9 @@ TEST_F(TerminalGameNoSound, AStartWritesNothingOnStandardError) {
     ASSERT_TRUE(waitFor([&] { return !exitCode().empty(); })) << screen();
     EXPECT_EQ("0\n", exitCode());
     EXPECT_EQ("", zktest::readFile(folder + "/stderr.txt"));
-    // The sound device, where the machine has none, is the log's business.
-    if (access("/dev/snd", F_OK) != 0) {
+    // The sound device, where the machine has none, is the log's business (a build without audio
+    // says that instead).
+    if (ZK_HAS_AUDIO && access("/dev/snd", F_OK) != 0) {
         EXPECT_TRUE(zktest::contains(zktest::logMessages(folder + "/zelkor.log"),
                                      "Sound: Warning! No sound device could be opened: sounds and music are silent."));
     }
