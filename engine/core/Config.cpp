@@ -13,6 +13,19 @@ namespace zk {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build shows itself in the page; it has no other display.
+const char *const DEFAULT_BACKEND = "browser";
+const bool HAS_BROWSER = true;
+#else
+const char *const DEFAULT_BACKEND = "window";
+const bool HAS_BROWSER = false;
+#endif
+
+}  // namespace
+
+namespace {
+
 // Every key the configuration file may hold.
 const char *KEYS[] = {"frame_time",
                       "font_scale",
@@ -122,7 +135,7 @@ void Config::reset() {
     grid_width = 20;
     grid_height = 8;
     sprite_file_limit = DEFAULT_SPRITE_FILE_LIMIT;
-    display_backend = "window";
+    display_backend = DEFAULT_BACKEND;
     key_release_time = 150;
     window_stretch = false;
 }
@@ -231,7 +244,7 @@ void Config::loadConfig(std::string new_config) {
     }
 
     std::string backend = match(config, "display_backend");
-    if (backend == "window" || backend == "terminal") {
+    if (backend == "window" || backend == "terminal" || (HAS_BROWSER && backend == "browser")) {
         display_backend = backend;
     } else if (!backend.empty()) {
         LogManager::getInstance().writeLog("loadConfig(): Unsupported display backend '%s'", backend.c_str());

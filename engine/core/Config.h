@@ -74,7 +74,8 @@ class Config {
     // Largest sprite file, in bytes, that the resource manager reads (key sprite_file_limit).
     int getSpriteFileLimit() const;
     void setSpriteFileLimit(int value);
-    // "window" (the default) or "terminal": where the display draws and the input reads from.
+    // "window" (the default) or "terminal", or in the browser build "browser" (its default): where the
+    // display draws and the input reads from.
     std::string getDisplayBackend() const;
     void setDisplayBackend(std::string value);
     // Whether the display backend is the terminal (and the configuration not headless).

@@ -4,7 +4,11 @@
 #include "HeadlessDisplay.h"
 #include "HeadlessInput.h"
 #include "TerminalScreen.h"
+#ifdef __EMSCRIPTEN__
+#include "BrowserDisplay.h"
+#else
 #include "WindowDisplay.h"
+#endif
 
 namespace zk {
 
@@ -19,7 +23,12 @@ std::unique_ptr<DisplayBackend> makeDisplayBackend() {
     Config &config = Config::getInstance();
     if (config.getHeadless()) return std::make_unique<HeadlessDisplay>();
     if (config.usesTerminal()) return std::make_unique<TerminalScreen>();
+#ifdef __EMSCRIPTEN__
+    // The page is the only screen a browser build has.
+    return std::make_unique<BrowserDisplay>();
+#else
     return std::make_unique<WindowDisplay>();
+#endif
 }
 
 }  // namespace zk

@@ -9,7 +9,9 @@
 #include "Recorder.h"
 #include "RecordingInput.h"
 #include "ReplayInput.h"
+#ifndef __EMSCRIPTEN__
 #include "WindowKeys.h"
+#endif
 
 namespace zk {
 
@@ -60,7 +62,12 @@ bool InputManager::isValid(std::string event_type) const {
 }
 
 EventKeyboard InputManager::toEventKeyboard(int window_code, bool shift, bool control, bool alt) const {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no window, and so no window key codes to name.
+    int key = Keyboard::UNDEFINED_KEY;
+#else
     int key = engineKeyOf(window_code);
+#endif
     LogManager::getInstance().writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)", key,
                                        window_code);
     EventKeyboard keyboard;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "EventKeyboard.h"
+
+#include <string>
+
+namespace zk {
+
+// The engine key of a browser key (KeyboardEvent.code, which names the key's place whatever the
+// layout, as the window's key codes do): the same number the window gives for that key, named or
+// not. UNDEFINED_KEY for a code with no key behind it.
+int engineKeyOfBrowserCode(const std::string &code);
+// Whether key is one of those reported as held every step, in the window's order; index receives
+// its place in that order.
+bool heldKeyIndex(int key, int &index);
+// The engine key at place index of the held-key order (see heldKeyIndex); its count.
+int heldKeyAt(int index);
+int heldKeyCount();
+
+}  // namespace zk
