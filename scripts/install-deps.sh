@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zelkor needs: "play" what building and playing the game needs (make run),
+# "web" what the browser build needs (make web),
 # "all" (the default) that and what the tests and benchmarks need (make test). Does nothing when they
 # are all present already.
 set -euo pipefail
@@ -8,6 +9,13 @@ set -euo pipefail
 play_packages=(
   cmake g++ make pkg-config ccache
   libsfml-dev libx11-dev zlib1g-dev
+  fonts-dejavu-core
+)
+# What the browser build needs (make web): Emscripten (with its own clang, binaryen and node) and stb's
+# header-only image and gzip code.
+web_packages=(
+  cmake make python3 ccache
+  emscripten libstb-dev
   fonts-dejavu-core
 )
 # What the tests, benchmarks and fuzz targets need besides: test frameworks, the peers measured
@@ -19,12 +27,14 @@ test_packages=(
   tmux
   python3-pil
   libtcod-dev libncurses-dev
+  emscripten libstb-dev chromium
 )
 
 case "${1:-all}" in
   play) packages=("${play_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
   all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play|web|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -38,7 +38,8 @@ class Reader {
     bool int32(std::int32_t &value) {
         if (left() < 4) return false;
         std::uint32_t u = 0;
-        for (int i = 3; i >= 0; i--) u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; i--)
+            u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
         pos += 4;
         std::memcpy(&value, &u, sizeof value);
         return true;
@@ -83,8 +84,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         return -1;
     }
     if (count < 1 || count > XP_MAX_LAYERS) {
-        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(), static_cast<int>(count),
-                     XP_MAX_LAYERS);
+        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(),
+                     static_cast<int>(count), XP_MAX_LAYERS);
         return -1;
     }
     std::vector<Console> loaded;
@@ -98,8 +99,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         long long cells = static_cast<long long>(width) * height;
         if (width < 1 || height < 1 || cells > Console::MAX_CELLS ||
             cells * XP_CELL_BYTES > static_cast<long long>(in.left())) {
-            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold", layer + 1,
-                         path.c_str(), static_cast<int>(width), static_cast<int>(height));
+            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold",
+                         layer + 1, path.c_str(), static_cast<int>(width), static_cast<int>(height));
             return -1;
         }
         Console console(width, height);

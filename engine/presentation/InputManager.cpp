@@ -72,15 +72,16 @@ EventKeyboard InputManager::toEventKeyboard(int window_code, bool shift, bool co
                                        window_code);
     EventKeyboard keyboard;
     keyboard.setKey(static_cast<Keyboard::Key>(key));
-    keyboard.setModifiers((shift ? SHIFT_MODIFIER : 0) | (control ? CTRL_MODIFIER : 0) | (alt ? ALT_MODIFIER : 0));
+    keyboard.setModifiers((shift ? SHIFT_MODIFIER : 0) | (control ? CTRL_MODIFIER : 0) |
+                          (alt ? ALT_MODIFIER : 0));
     return keyboard;
 }
 
 void InputManager::deliver(const Event *p_event) const {
     if (auto p_resize = dynamic_cast<const EventResize *>(p_event)) {
-        LogManager::getInstance().writeLog(1, "InputManager::getInput(): resized to %dx%d cells (%dx%d pixels).",
-                                           p_resize->getColumns(), p_resize->getRows(), p_resize->getWidth(),
-                                           p_resize->getHeight());
+        LogManager::getInstance().writeLog(
+            1, "InputManager::getInput(): resized to %dx%d cells (%dx%d pixels).", p_resize->getColumns(),
+            p_resize->getRows(), p_resize->getWidth(), p_resize->getHeight());
     }
     onEvent(p_event);
 }

@@ -72,10 +72,6 @@ void sleepUntil(int64_t deadline) {
 
 }  // namespace
 
-
-
-
-
 int GameManager::startUp() {
     LogManager &log = LogManager::getInstance();
     if (isStarted()) {
@@ -200,7 +196,6 @@ int GameManager::startManagers() {
     return 0;
 }
 
-
 void GameManager::shutDown() {
     LogManager &log = LogManager::getInstance();
     game_over = true;
@@ -227,7 +222,6 @@ void GameManager::shutDown() {
     log.shutDown();
     Manager::shutDown();
 }
-
 
 void GameManager::pollNetwork(Clock &game_clock, const LoopTimer &timer) const {
     NetworkManager &network = NetworkManager::getInstance();
@@ -290,7 +284,8 @@ void GameManager::run() {
             if (late > 0) {
                 // A loaded machine is late often; that is worth a line only when looking for it.
                 log.writeLog(
-                    1, "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    1,
+                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
                     "last report: %d",
                     frame_time, static_cast<int>(game_clock.split() / 1000), late);
             }

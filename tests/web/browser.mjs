@@ -103,6 +103,8 @@ class Page {
   }
 
   screenText() { return this.eval('window.zelkor.screenText()'); }
+  // Writes the game's files to IndexedDB now; true once they are there.
+  persist() { return this.eval('window.zelkor.persist()'); }
   step() { return this.eval('window.zelkor.step()'); }
 
   // Waits until the game has run a few more steps than now: whatever was sent has been read.

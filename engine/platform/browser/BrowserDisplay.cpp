@@ -49,9 +49,9 @@ int BrowserDisplay::open(const DisplayGeometry &grid, Rgb background, std::strin
     std::vector<std::string> places = fontFilePlaces(name, "", "");
     std::string path = firstReadableFile(places);
     if (path.empty() ||
-        zk_browser_open(grid.horizontal_chars, grid.vertical_chars, grid.horizontal_pixels, grid.vertical_pixels,
-                        packed(background), config.getWindowStretch() ? 1 : 0, path.c_str(), config.getFontScale(),
-                        config.getShowMouse() ? 1 : 0) != 0) {
+        zk_browser_open(grid.horizontal_chars, grid.vertical_chars, grid.horizontal_pixels,
+                        grid.vertical_pixels, packed(background), config.getWindowStretch() ? 1 : 0,
+                        path.c_str(), config.getFontScale(), config.getShowMouse() ? 1 : 0) != 0) {
         log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", name.c_str());
         problem = "the font '" + name + "' could not be loaded (it is packed with the page)";
         return -1;
@@ -59,7 +59,8 @@ int BrowserDisplay::open(const DisplayGeometry &grid, Rgb background, std::strin
     tileset = hasPngSuffix(path);
     log.writeLog("DisplayManager::startUp(): drawing %d x %d cells in the page's canvas, %s from '%s'.",
                  grid.horizontal_chars, grid.vertical_chars, tileset ? "tileset" : "font", path.c_str());
-    cells.assign(static_cast<size_t>(grid.horizontal_chars) * static_cast<size_t>(grid.vertical_chars) * 3, 0);
+    cells.assign(static_cast<size_t>(grid.horizontal_chars) * static_cast<size_t>(grid.vertical_chars) * 3,
+                 0);
     p_open_display = this;
     return 0;
 }

@@ -22,7 +22,16 @@ int zk_browser_pointer(double *out);
 namespace {
 
 // Raw event types, as zelkor-browser.js numbers them.
-enum RawType { KEY_DOWN_RAW = 1, KEY_UP_RAW, TEXT_RAW, MOVE_RAW, BUTTON_DOWN_RAW, BUTTON_UP_RAW, WHEEL_RAW, RESIZE_RAW };
+enum RawType {
+    KEY_DOWN_RAW = 1,
+    KEY_UP_RAW,
+    TEXT_RAW,
+    MOVE_RAW,
+    BUTTON_DOWN_RAW,
+    BUTTON_UP_RAW,
+    WHEEL_RAW,
+    RESIZE_RAW
+};
 
 Mouse::Button buttonOf(int browser_button) {
     switch (browser_button) {
@@ -104,8 +113,10 @@ void BrowserInput::sendKey(const RawEvent &raw, const Sink &send) {
 
 int BrowserInput::modifiersDown() const {
     int modifiers = 0;
-    if (keys_down.count(Keyboard::LEFTSHIFT) || keys_down.count(Keyboard::RIGHTSHIFT)) modifiers |= SHIFT_MODIFIER;
-    if (keys_down.count(Keyboard::LEFTCONTROL) || keys_down.count(Keyboard::RIGHTCONTROL)) modifiers |= CTRL_MODIFIER;
+    if (keys_down.count(Keyboard::LEFTSHIFT) || keys_down.count(Keyboard::RIGHTSHIFT))
+        modifiers |= SHIFT_MODIFIER;
+    if (keys_down.count(Keyboard::LEFTCONTROL) || keys_down.count(Keyboard::RIGHTCONTROL))
+        modifiers |= CTRL_MODIFIER;
     if (keys_down.count(Keyboard::LEFTALT) || keys_down.count(Keyboard::RIGHTALT)) modifiers |= ALT_MODIFIER;
     return modifiers;
 }
