@@ -179,7 +179,11 @@ export async function withPage(body, {width = 1024, height = 768} = {}) {
     if (chromium) {
       chromium.browser.kill();
       await new Promise((resolve) => chromium.browser.exitCode !== null ? resolve() : chromium.browser.on('exit', resolve));
-      fs.rmSync(chromium.profile, {recursive: true, force: true, maxRetries: 5});
+      // The browser's helper processes may still be writing to the profile as they go.
+      await until('the profile to be removed', () => {
+        fs.rmSync(chromium.profile, {recursive: true, force: true});
+        return true;
+      }, 30000).catch(() => console.warn('left behind: ' + chromium.profile));
     }
     server.kill();
   }

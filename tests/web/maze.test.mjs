@@ -110,6 +110,18 @@ await withPage(async (page) => {
   await page.steps(10);
   expect(heroColumn(await page.screenText()) === start + 3, 'three taps walk the hero three cells');
 
+  // A held key keeps the hero walking; the page losing the focus lets it go.
+  await page.keyDown('KeyD', 'd', 68, 'd');
+  await page.waitFor('the held key to walk the hero',
+                     `(${heroColumn.toString()})(window.zelkor.screenText()) >= ${start + 4}`);
+  await page.eval(`window.dispatchEvent(new Event('blur'))`);
+  await page.steps(3);
+  const stopped = heroColumn(await page.screenText());
+  await page.steps(30);
+  expect(heroColumn(await page.screenText()) === stopped, 'the hero stops when the page loses the focus');
+  expect(stopped < start + 8, 'the hero stopped before the wall did it');
+  await page.keyUp('KeyD', 'd', 68);
+
   // The reticle stands in the cell under the pointer; a click there shoots at it.
   await pointAt(page, 40, 12, 'in the page as loaded');
   await pointAt(page, 70, 20, 'after a move');
