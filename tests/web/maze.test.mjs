@@ -1,4 +1,4 @@
-// The maze game in a page: its start screen, P for the maze, the hero walked with D, the reticle
+// The maze game in a page: its start screen, P for the maze (and the first sound), the hero walked with D, the reticle
 // under the pointer (also in a resized page, which keeps the letterbox), and a screenshot whose
 // walls are green where the screen text has them.
 import {withPage, expect} from './browser.mjs';
@@ -94,6 +94,10 @@ await withPage(async (page) => {
   await page.waitFor('the start screen', `window.zelkor.screenText().includes('P - play')`);
   expect((await page.screenText()).includes('find the way out of the maze'), 'the start screen shows its line');
 
+  // The start screen's music waits for the first key, as browsers want; then it plays.
+  expect((await page.eval('window.zelkor.playing()')) === 0, 'nothing plays before a key');
+  await page.tap('x');
+  await page.waitFor('the music after the first key', 'window.zelkor.playing() > 0');
   await page.tap('p');
   await page.waitFor('the maze', `window.zelkor.screenText().includes('Health')`);
   let text = await page.screenText();

@@ -11,7 +11,7 @@ namespace zk {
 extern "C" {
 int zk_audio_load(int id, const char *data, int size);
 void zk_audio_free(int id);
-void zk_audio_play(int id, int loop);
+void zk_audio_play(int id, int loop, int is_music);
 void zk_audio_pause(int id);
 void zk_audio_stop(int id);
 }
@@ -67,7 +67,7 @@ std::string Music::getLabel() const { return label; }
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    if (p_player->id) zk_audio_play(p_player->id, loop ? 1 : 0);
+    if (p_player->id) zk_audio_play(p_player->id, loop ? 1 : 0, 1);
 }
 
 void Music::pause() {

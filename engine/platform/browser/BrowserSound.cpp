@@ -12,7 +12,7 @@ extern "C" {
 int zk_audio_load(int id, const char *data, int size);
 int zk_audio_copy(int from);
 void zk_audio_free(int id);
-void zk_audio_play(int id, int loop);
+void zk_audio_play(int id, int loop, int is_music);
 void zk_audio_pause(int id);
 void zk_audio_stop(int id);
 int zk_audio_status(int id);
@@ -73,7 +73,7 @@ std::string Sound::getLabel() const { return label; }
 
 void Sound::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
-    if (p_player->id) zk_audio_play(p_player->id, loop ? 1 : 0);
+    if (p_player->id) zk_audio_play(p_player->id, loop ? 1 : 0, 0);
 }
 
 void Sound::pause() {

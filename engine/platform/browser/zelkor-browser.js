@@ -100,6 +100,14 @@ mergeInto(LibraryManager.library, {
         document.body.appendChild(field);
       }
       ZK.field = field;
+      // How many sounds and tracks are playing now, for the page's hooks.
+      Module['zelkorPlaying'] = function() {
+        var count = 0;
+        for (var id in ZK.sounds) {
+          if (ZK.sounds[id].source) count++;
+        }
+        return count;
+      };
       var focus = function() { field.focus({preventScroll: true}); };
       focus();
       var passText = function(e) {
@@ -464,10 +472,10 @@ mergeInto(LibraryManager.library, {
     delete ZK.sounds[id];
   },
 
-  // Browsers let a page make sound only after a key or click: until then a loop (music) waits to
-  // start, and a one-off sound is let go.
+  // Browsers let a page make sound only after a key or click: until then music and looped sounds
+  // wait to start, and a one-off sound is let go.
   zk_audio_play__deps: ['$ZK'],
-  zk_audio_play: function(id, loop) {
+  zk_audio_play: function(id, loop, isMusic) {
     var s = ZK.sounds[id];
     if (!s) return;
     s.loop = !!loop;
@@ -476,7 +484,7 @@ mergeInto(LibraryManager.library, {
     if (ZK.gesture && ZK.audio && ZK.audio.state === 'running' && s.buffer) {
       ZK.startSound(s);
     } else {
-      s.waiting = s.loop || !s.buffer;
+      s.waiting = s.loop || !!isMusic || (ZK.gesture && !s.buffer);
     }
   },
 

@@ -1,6 +1,6 @@
 // The page's loader, shared by every game page: the log to the browser's console, the files a game
 // writes kept in IndexedDB across reloads, a message when the game stops, and window.zelkor, the
-// hook for tests and tools (screenText(), step()). Loaded before the game's own script.
+// hook for tests and tools (screenText(), step(), playing(), persist()). Loaded before the game's own script.
 (function() {
   'use strict';
   var SAVED = '/zelkor-saved';
@@ -100,6 +100,8 @@
       if (!Module.calledRun || !Module._zk_browser_step) return -1;
       return Module._zk_browser_step();
     },
+    // How many sounds and tracks are playing (the browser lets them start at the first key or click).
+    playing: function() { return Module.zelkorPlaying ? Module.zelkorPlaying() : 0; },
     persist: persist,
   };
 
