@@ -88,3 +88,13 @@ if(ZK_NODE AND ZK_CHROMIUM)
 else()
   message(STATUS "node or chromium not found: the browser tests are not run (make test installs them)")
 endif()
+
+# make bench-web: the redraw benchmark's frames in the browser backend and, from the terminal
+# backend's bytes, in xterm.js (bench/web; its npm packages are installed by scripts/run-bench-web.sh).
+set(ZK_BENCH_SITE_DIR ${PROJECT_BINARY_DIR}/bench-site)
+add_executable(zk_bench_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/bench_browser.cpp)
+target_link_libraries(zk_bench_web PRIVATE zk_internal)
+target_link_options(zk_bench_web PRIVATE ${ZK_WEB_LINK_OPTIONS} "SHELL:--preload-file ${ZK_FONT_FILE}")
+set_target_properties(zk_bench_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_BENCH_SITE_DIR} SUFFIX ".js")
+add_custom_command(TARGET zk_bench_web POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/bench.html ${ZK_BENCH_SITE_DIR}/)

@@ -113,8 +113,12 @@ class Page {
     await this.waitFor(`${count} steps`, `window.zelkor.step() >= ${from + count} || window.zelkor.step() < ${from}`);
   }
 
-  async load(page) {
+  async open(page) {
     await this.send('Page.navigate', {url: `http://127.0.0.1:${this.sitePort}/${page}`});
+  }
+
+  async load(page) {
+    await this.open(page);
     await this.waitFor(page + ' to run', 'window.zelkor && window.zelkor.step() > 2');
   }
 
@@ -148,9 +152,9 @@ class Page {
 
 // Opens a browser on the site and hands a page to body; everything is stopped afterwards, whatever
 // happens. Exits with status 1 (and the page's console) when body throws.
-export async function withPage(body, {width = 1024, height = 768} = {}) {
-  if (!SITE || !fs.existsSync(path.join(SITE, 'index.html'))) fail('no site at ZK_SITE=' + SITE);
-  const {server, port: sitePort} = await serve(SITE);
+export async function withPage(body, {width = 1024, height = 768, site = SITE} = {}) {
+  if (!site || !fs.existsSync(site)) fail('no site at ' + site);
+  const {server, port: sitePort} = await serve(site);
   let chromium;
   let page;
   let status = 0;

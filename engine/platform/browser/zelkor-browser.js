@@ -19,7 +19,8 @@ mergeInto(LibraryManager.library, {
     tiles: null,
     tileWidth: 0,
     tileHeight: 0,
-    tint: null,
+    atlas: null,
+    slots: null,
     shown: null,
     events: [],
     held: {},
@@ -203,28 +204,114 @@ mergeInto(LibraryManager.library, {
       ZK.font = 'bold ' + size + 'px zelkor, monospace';
     },
 
-    drawCell: function(ctx, ch, fg, x, y, cw, chh) {
-      if (ch === 32 || ch === 0) return;
+    // Glyphs are drawn once each, white on transparent, into an atlas of cell-sized slots; a frame
+    // then copies them into place and colours them all at once (fillText for every cell of every frame
+    // costs a hundred times more).
+    slotOf: function(ch) {
+      var slot = ZK.slots.get(ch);
+      if (slot !== undefined) return slot;
+      if (ZK.slots.size >= ZK.ATLAS_COLUMNS * ZK.ATLAS_ROWS) {
+        ZK.slots.clear();
+        ZK.atlasCtx.clearRect(0, 0, ZK.atlas.width, ZK.atlas.height);
+      }
+      slot = ZK.slots.size;
+      ZK.slots.set(ch, slot);
+      var a = ZK.atlasCtx, sw = ZK.slotWidth, sh = ZK.slotHeight;
+      var x = (slot % ZK.ATLAS_COLUMNS) * sw, y = Math.floor(slot / ZK.ATLAS_COLUMNS) * sh;
+      a.save();
+      a.beginPath();
+      a.rect(x, y, sw, sh);
+      a.clip();
       if (ZK.tiles) {
-        var t = ZK.tint;
-        var tctx = t.getContext('2d');
-        tctx.globalCompositeOperation = 'copy';
-        tctx.drawImage(ZK.tiles, (ch % 16) * ZK.tileWidth, Math.floor(ch / 16) * ZK.tileHeight, ZK.tileWidth,
-                       ZK.tileHeight, 0, 0, t.width, t.height);
-        tctx.globalCompositeOperation = 'source-in';
-        tctx.fillStyle = ZK.colorOf(fg);
-        tctx.fillRect(0, 0, t.width, t.height);
-        ctx.drawImage(t, x, y, cw, chh);
-        return;
-      }
-      ctx.fillStyle = ZK.colorOf(fg);
-      if (ZK.stretchY !== 1) {
-        ctx.setTransform(1, 0, 0, ZK.stretchY, x + cw / 2, y);
-        ctx.fillText(String.fromCodePoint(ch), 0, ZK.baseline);
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        a.drawImage(ZK.tiles, (ch % 16) * ZK.tileWidth, Math.floor(ch / 16) * ZK.tileHeight, ZK.tileWidth,
+                    ZK.tileHeight, x, y, sw, sh);
       } else {
-        ctx.fillText(String.fromCodePoint(ch), x + cw / 2, y + ZK.baseline);
+        a.fillStyle = '#ffffff';
+        a.font = ZK.font;
+        a.textAlign = 'center';
+        a.textBaseline = 'alphabetic';
+        a.setTransform(1, 0, 0, ZK.stretchY, x + sw / 2, y);
+        a.fillText(String.fromCodePoint(ch), 0, ZK.baseline);
       }
+      a.restore();
+      return slot;
+    },
+
+    makeAtlas: function(cellW, cellH) {
+      ZK.ATLAS_COLUMNS = 64;
+      ZK.ATLAS_ROWS = 32;
+      ZK.slotWidth = Math.ceil(cellW);
+      ZK.slotHeight = Math.ceil(cellH);
+      ZK.atlas = document.createElement('canvas');
+      ZK.atlas.width = ZK.slotWidth * ZK.ATLAS_COLUMNS;
+      ZK.atlas.height = ZK.slotHeight * ZK.ATLAS_ROWS;
+      ZK.atlasCtx = ZK.atlas.getContext('2d');
+      ZK.slots = new Map();
+      ZK.tint = document.createElement('canvas');
+      ZK.tint.width = ZK.slotWidth;
+      ZK.tint.height = ZK.slotHeight;
+      ZK.tintCtx = ZK.tint.getContext('2d');
+      var layer = function(w, h) {
+        var c = document.createElement('canvas');
+        c.width = w;
+        c.height = h;
+        var ctx = c.getContext('2d');
+        ctx.imageSmoothingEnabled = false;
+        return ctx;
+      };
+      ZK.glyphs = layer(ZK.width, ZK.height);
+      ZK.mask = layer(ZK.width, ZK.height);
+      ZK.fgSmall = layer(ZK.cols, ZK.rows);
+      ZK.bgSmall = layer(ZK.cols, ZK.rows);
+      ZK.fgPixels = ZK.fgSmall.createImageData(ZK.cols, ZK.rows);
+      ZK.bgPixels = ZK.bgSmall.createImageData(ZK.cols, ZK.rows);
+    },
+
+    // One glyph in its colour at (x, y), through the tint canvas: for the few cells of a frame that
+    // changed, and for characters between cells.
+    drawCell: function(ctx, ch, fg, x, y) {
+      if (ch === 32 || ch === 0) return;
+      var slot = ZK.slotOf(ch), sw = ZK.slotWidth, sh = ZK.slotHeight;
+      var t = ZK.tintCtx;
+      t.globalCompositeOperation = 'copy';
+      t.drawImage(ZK.atlas, (slot % ZK.ATLAS_COLUMNS) * sw, Math.floor(slot / ZK.ATLAS_COLUMNS) * sh, sw, sh, 0, 0,
+                  sw, sh);
+      t.globalCompositeOperation = 'source-in';
+      t.fillStyle = ZK.colorOf(fg);
+      t.fillRect(0, 0, sw, sh);
+      ctx.drawImage(ZK.tint, Math.round(x), Math.round(y));
+    },
+
+    // A whole frame: every background in one scaled copy of a picture with a pixel per cell, every
+    // glyph copied from the atlas into a mask, coloured by a picture of the foregrounds.
+    drawFrame: function(ctx, words, count, shakeX, shakeY) {
+      var cols = ZK.cols, rows = ZK.rows, w = ZK.width, h = ZK.height;
+      var cw = w / cols, chh = h / rows;
+      var fg = new Uint32Array(ZK.fgPixels.data.buffer), bg = new Uint32Array(ZK.bgPixels.data.buffer);
+      var abgr = function(rgb) {
+        return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)) >>> 0;
+      };
+      var m = ZK.mask, sw = ZK.slotWidth, sh = ZK.slotHeight, atlas = ZK.atlas, columns = ZK.ATLAS_COLUMNS;
+      m.clearRect(0, 0, w, h);
+      for (var i = 0; i < count; i++) {
+        var k = i * 3, ch = words[k];
+        fg[i] = abgr(words[k + 1]);
+        bg[i] = abgr(words[k + 2]);
+        if (ch === 32 || ch === 0) continue;
+        var slot = ZK.slotOf(ch);
+        m.drawImage(atlas, (slot % columns) * sw, Math.floor(slot / columns) * sh, sw, sh,
+                    Math.round((i % cols) * cw), Math.round(Math.floor(i / cols) * chh), sw, sh);
+      }
+      ZK.fgSmall.putImageData(ZK.fgPixels, 0, 0);
+      ZK.bgSmall.putImageData(ZK.bgPixels, 0, 0);
+      var g = ZK.glyphs;
+      g.globalCompositeOperation = 'copy';
+      g.drawImage(ZK.fgSmall.canvas, 0, 0, cols, rows, 0, 0, w, h);
+      g.globalCompositeOperation = 'destination-in';
+      g.drawImage(m.canvas, 0, 0);
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(ZK.bgSmall.canvas, 0, 0, cols, rows, shakeX, shakeY, w, h);
+      ctx.drawImage(g.canvas, shakeX, shakeY);
     },
 
     startSound: function(s) {
@@ -291,9 +378,6 @@ mergeInto(LibraryManager.library, {
           ZK.tiles = image;
           ZK.tileWidth = Math.floor(image.width / 16);
           ZK.tileHeight = Math.floor(image.height / 16);
-          ZK.tint = document.createElement('canvas');
-          ZK.tint.width = Math.max(1, Math.round(cellW));
-          ZK.tint.height = Math.max(1, Math.round(cellH));
         } else {
           var face = new FontFace('zelkor', bytes);
           await face.load();
@@ -305,6 +389,7 @@ mergeInto(LibraryManager.library, {
         err('DisplayManager::startUp(): Error! the font ' + path + ' could not be read: ' + e);
         return -1;
       }
+      ZK.makeAtlas(cellW, cellH);
       ZK.fit();
       ZK.listen();
       var ctx = ZK.ctx;
@@ -336,43 +421,42 @@ mergeInto(LibraryManager.library, {
   // in drawing order, glyphs [1, x, y, code, fg, bg, own background] and polygons [2, n, rgb, alpha,
   // x1, y1, ...] in pixels. Only cells that changed are drawn again, unless the frame shakes or has
   // extras.
+  // cells: three 32-bit words a cell (code, foreground, background); extras: what lies off the grid
+  // in drawing order, glyphs [1, x, y, code, fg, bg, own background] and polygons [2, n, rgb, alpha,
+  // x1, y1, ...] in pixels. A frame that changed in a few cells has only those drawn again.
   zk_browser_present__deps: ['$ZK'],
   zk_browser_present: function(cells, count, extras, extraCount, shakeX, shakeY) {
     var ctx = ZK.ctx;
-    if (!ctx) return;
+    if (!ctx || count !== ZK.cols * ZK.rows) return;
     var cols = ZK.cols;
     var cw = ZK.width / cols, chh = ZK.height / ZK.rows;
     var words = HEAPU32.subarray(cells >> 2, (cells >> 2) + count * 3);
-    var full = extraCount > 0 || shakeX !== 0 || shakeY !== 0 || !ZK.shown || ZK.shown.length !== words.length ||
-               ZK.shownExtras;
     var old = ZK.shown;
-    if (full) {
-      ctx.fillStyle = ZK.background;
-      ctx.fillRect(0, 0, ZK.width, ZK.height);
-    }
-    ctx.font = ZK.font;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'alphabetic';
-    // Backgrounds first, then characters: a glyph reaching into the next cell is not cut off by the
-    // next cell's background.
-    var bgStyle = -1;
-    for (var i = 0; i < count; i++) {
-      var k = i * 3;
-      if (!full && old[k] === words[k] && old[k + 1] === words[k + 1] && old[k + 2] === words[k + 2]) continue;
-      var x = (i % cols) * cw + shakeX, y = Math.floor(i / cols) * chh + shakeY;
-      if (words[k + 2] !== bgStyle) {
-        bgStyle = words[k + 2];
-        ctx.fillStyle = ZK.colorOf(bgStyle);
+    var full = extraCount > 0 || shakeX !== 0 || shakeY !== 0 || !old || ZK.shownExtras;
+    var changed = [];
+    if (!full) {
+      for (var i = 0; i < count && changed.length * 4 <= count; i++) {
+        var k = i * 3;
+        if (old[k] !== words[k] || old[k + 1] !== words[k + 1] || old[k + 2] !== words[k + 2]) changed.push(i);
       }
-      // Whole pixels either side, so that neighbouring cells leave no seam between them.
-      var x0 = Math.floor(x), y0 = Math.floor(y);
-      ctx.fillRect(x0, y0, Math.ceil(x + cw) - x0, Math.ceil(y + chh) - y0);
+      if (changed.length * 4 > count) full = true;
     }
-    for (var i = 0; i < count; i++) {
-      var k = i * 3;
-      if (!full && old[k] === words[k] && old[k + 1] === words[k + 1] && old[k + 2] === words[k + 2]) continue;
-      var x = (i % cols) * cw + shakeX, y = Math.floor(i / cols) * chh + shakeY;
-      ZK.drawCell(ctx, words[k], words[k + 1], x, y, cw, chh);
+    if (full) {
+      if (shakeX !== 0 || shakeY !== 0) {
+        ctx.fillStyle = ZK.background;
+        ctx.fillRect(0, 0, ZK.width, ZK.height);
+      }
+      ZK.drawFrame(ctx, words, count, shakeX, shakeY);
+    } else {
+      for (var j = 0; j < changed.length; j++) {
+        var c = changed[j], k = c * 3;
+        var x = (c % cols) * cw, y = Math.floor(c / cols) * chh;
+        var x0 = Math.floor(x), y0 = Math.floor(y);
+        ctx.fillStyle = ZK.colorOf(words[k + 2]);
+        // Whole pixels either side, so that neighbouring cells leave no seam between them.
+        ctx.fillRect(x0, y0, Math.ceil(x + cw) - x0, Math.ceil(y + chh) - y0);
+        ZK.drawCell(ctx, words[k], words[k + 1], x, y);
+      }
     }
     if (extraCount > 0) {
       var f = HEAPF32.subarray(extras >> 2, (extras >> 2) + extraCount);
@@ -384,7 +468,7 @@ mergeInto(LibraryManager.library, {
             ctx.fillStyle = ZK.colorOf(f[at + 5]);
             ctx.fillRect(gx, gy, cw, chh);
           }
-          ZK.drawCell(ctx, f[at + 3], f[at + 4], gx, gy, cw, chh);
+          ZK.drawCell(ctx, f[at + 3], f[at + 4], gx, gy);
           at += 7;
         } else {
           var n = f[at + 1], rgb = f[at + 2], alpha = f[at + 3];
@@ -404,7 +488,7 @@ mergeInto(LibraryManager.library, {
     }
     if (!ZK.shown || ZK.shown.length !== words.length) ZK.shown = new Uint32Array(words.length);
     ZK.shown.set(words);
-    // What lay over the grid must be painted over by the next frame.
+    // What lay over the grid, or a shaken picture, must be painted over by the next frame.
     ZK.shownExtras = extraCount > 0 || shakeX !== 0 || shakeY !== 0;
   },
 
