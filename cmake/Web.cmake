@@ -27,9 +27,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 # The configuration the pages read: the game's own with the browser display first (the first value of
-# a key wins); the examples keep every default but the display.
+# a key wins); the prompt example keeps every default but the display.
 file(READ ${PROJECT_SOURCE_DIR}/zk-config.txt ZK_GAME_CONFIG)
 file(WRITE ${PROJECT_BINARY_DIR}/web/game/zk-config.txt "display_backend:browser,\n${ZK_GAME_CONFIG}")
+file(READ ${PROJECT_SOURCE_DIR}/examples/rogue/zk-config.txt ZK_ROGUE_CONFIG)
+file(WRITE ${PROJECT_BINARY_DIR}/web/rogue/zk-config.txt "display_backend:browser,\n${ZK_ROGUE_CONFIG}")
 file(WRITE ${PROJECT_BINARY_DIR}/web/example/zk-config.txt "display_backend:browser,\n")
 
 # add_zk_page(<target> <page> <title> <sources> FILES <source@packed> ...): one game as a page.
@@ -66,7 +68,7 @@ endif()
 add_zk_page(rogue rogue.html "Zelkor: rogue" SOURCES ${PROJECT_SOURCE_DIR}/examples/rogue/rogue.cpp
             LIBRARIES zk
             FILES ${PROJECT_SOURCE_DIR}/examples/rogue/title.xp@/title.xp
-                  ${PROJECT_BINARY_DIR}/web/example/zk-config.txt@/zk-config.txt ${ZK_FONT_FILE})
+                  ${PROJECT_BINARY_DIR}/web/rogue/zk-config.txt@/zk-config.txt ${ZK_FONT_FILE})
 add_zk_page(prompt prompt.html "Zelkor: prompt" SOURCES ${PROJECT_SOURCE_DIR}/examples/prompt/prompt.cpp
             LIBRARIES zk
             FILES ${PROJECT_BINARY_DIR}/web/example/zk-config.txt@/zk-config.txt ${ZK_FONT_FILE})

@@ -2,6 +2,7 @@
 
 #include "GameoverTrigger.h"
 #include "Hero.h"
+#include "Level.h"
 #include "Wall.h"
 
 #include <zk/WorldManager.h>
@@ -23,7 +24,7 @@ Cell::Cell(bool is_wall, bool is_end, bool is_start) {
 
 void Cell::setPosition(zk::Vector grid_pos) {
     position = grid_pos;
-    zk::Vector offset(10 * grid_pos.getX(), 5 * grid_pos.getY());
+    zk::Vector offset(LEVEL_CELL_WIDTH * grid_pos.getX(), LEVEL_CELL_HEIGHT * grid_pos.getY());
     for (int i = 0; i < CELL_SLOTS && objects[i]; i++)
         objects[i]->setPosition(objects[i]->getPosition() + offset);
 }

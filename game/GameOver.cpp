@@ -12,8 +12,9 @@
 #include <zk/WorldManager.h>
 
 namespace {
-// Steps between two fireworks of a won game.
-const int FIREWORK_EVERY = 8;
+// Steps between two volleys of a won game's fireworks, and the rockets of a volley.
+const int FIREWORK_EVERY = 10;
+const int ROCKETS = 5;
 }  // namespace
 
 GameOver::GameOver(bool won) : lifetime(0), won(won) {
@@ -51,13 +52,18 @@ int GameOver::eventHandler(const zk::Event *p_event) {
 }
 
 void GameOver::launchFirework() {
-    // Rockets from the bottom of the screen, below the picture, wherever the view stands.
+    // A volley across the whole width, wherever the view stands: each rocket in a column of its own,
+    // every other one from the bottom row and from the middle, so that the sky fills from top to
+    // bottom in any frame, not only a corner of it.
     zk::WorldManager &world = zk::WorldManager::getInstance();
     zk::Box view = world.getView();
     zk::Random &random = zk::GameManager::getInstance().getRandom();
-    float x = view.getCorner().getX() + static_cast<float>(random.getInt(5, 75)) * view.getHorizontal() / 80;
-    float y = view.getCorner().getY() + view.getVertical() - 3;
-    zk::addParticles(zk::ROCKET, zk::Vector(x, y), 1.5f);
+    float column_width = view.getHorizontal() / ROCKETS;
+    for (int i = 0; i < ROCKETS; i++) {
+        float x = view.getCorner().getX() + column_width * (i + random.getInt(20, 80) / 100.0f);
+        float y = view.getCorner().getY() + (i % 2 == 0 ? view.getVertical() - 3 : view.getVertical() / 2);
+        zk::addParticles(zk::ROCKET, zk::Vector(x, y), 1.5f);
+    }
 }
 
 void GameOver::handleStep() {

@@ -1,6 +1,7 @@
 #include "Hero.h"
 
 #include "Arrow.h"
+#include "FigureBox.h"
 #include "GameOver.h"
 #include "Reticle.h"
 #include "Spell.h"
@@ -12,39 +13,15 @@
 #include <zk/Sprite.h>
 #include <zk/WorldManager.h>
 
-#include <algorithm>  // std::min, std::max
 #include <string>
 
-namespace {
-
-// The box of what a sprite shows: its columns and rows that hold a character other than the
-// transparent one in some frame, centred as the sprite is drawn. The hero's sprite has a
-// transparent column on each side, which must not keep it out of corridors its figure fits.
-zk::Box visibleBox(const zk::Sprite &sprite, zk::Box whole) {
-    int width = sprite.getWidth(), height = sprite.getHeight();
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int f = 0; f < sprite.getFrameCount(); f++) {
-        const std::u32string codes = sprite.getFrame(f).getCodes();
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < width; x++) {
-                size_t i = static_cast<size_t>(y * width + x);
-                if (i >= codes.size() || (sprite.getTransparency() && codes[i] == sprite.getTransparency())) continue;
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) return whole;
-    zk::Vector corner = whole.getCorner() + zk::Vector(static_cast<float>(left), static_cast<float>(top));
-    return zk::Box(corner, static_cast<float>(right - left + 1), static_cast<float>(bottom - top + 1));
-}
-
-}  // namespace
 
 Hero::Hero() {
     health = 3;
     setSprite("hero");
-    if (const zk::Sprite *p_sprite = getAnimation().getSprite()) setBox(visibleBox(*p_sprite, getBox()));
+    // The figure without its transparent side columns, pulled in a little: boxes that touch collide,
+    // and the hero must fit every gap its figure fits, flush against the walls around it.
+    if (const zk::Sprite *p_sprite = getAnimation().getSprite()) setBox(figureBox(*p_sprite, FIGURE_INSET));
     registerInterest(zk::KEYBOARD_EVENT);
     registerInterest(zk::MOUSE_EVENT);
     registerInterest(zk::STEP_EVENT);

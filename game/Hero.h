@@ -12,6 +12,10 @@ class Reticle;
 // click) and casts spells (E) at its reticle, and ends the game when it goes.
 class Hero : public zk::Object {
   public:
+    // How far the hero's box stands inside its figure on each side, in cells: a hero flush against a
+    // wall touches it only in the picture, not in the world's collisions.
+    static constexpr float FIGURE_INSET = 0.05f;
+
     // Type "Hero", sprite "hero", registered for keyboard, mouse and step events, with a new reticle.
     Hero();
     // Brings up the game-over screen and removes the reticle.

@@ -65,13 +65,20 @@ std::vector<std::string> fontFilePlaces(const std::string &name, const std::stri
     };
     add(name);
     if (name.empty() || fs::path(name).is_absolute()) return places;
+    // The bundled tilesets are installed in a folder of their own, where a bare name finds them.
+    const fs::path file(name);
+    const bool bare_tileset = !file.has_parent_path() && file.extension() == ".png";
     if (!program_folder.empty()) {
         add(fs::path(program_folder) / name);
         // A game installed into the same prefix as the engine finds the engine's data however
         // the prefix was moved after the engine was built.
         add(fs::path(program_folder) / ".." / "share" / "zelkor" / name);
+        if (bare_tileset) add(fs::path(program_folder) / ".." / "share" / "zelkor" / "tilesets" / name);
     }
-    if (!data_folder.empty()) add(fs::path(data_folder) / name);
+    if (!data_folder.empty()) {
+        add(fs::path(data_folder) / name);
+        if (bare_tileset) add(fs::path(data_folder) / "tilesets" / name);
+    }
     return places;
 }
 

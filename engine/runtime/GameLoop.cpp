@@ -17,7 +17,8 @@
 
 #include <algorithm>  // std::min
 #include <cerrno>     // EINTR
-#include <cstdlib>    // std::srand
+#include <cstdio>     // open_memstream, std::fwrite
+#include <cstdlib>    // std::srand, std::free
 #include <ctime>      // std::time, clock_gettime, clock_nanosleep
 #include <new>        // std::bad_alloc
 #include <stdexcept>  // std::length_error
@@ -101,10 +102,22 @@ int GameManager::startUp() {
             frame_time, MAX_STEP_TIME, MAX_STEP_TIME);
     }
     // What goes wrong from here on is also told on the terminal: a game that cannot start must not
-    // look like one that ended normally.
-    log.setEcho(stderr);
+    // look like one that ended normally. A start that succeeds writes nothing there (a terminal game
+    // would find the lines above its picture), so the lines are held until the outcome is known.
+    char *p_held = nullptr;
+    size_t held_size = 0;
+    std::FILE *p_held_stream = open_memstream(&p_held, &held_size);
+    log.setEcho(p_held_stream ? p_held_stream : stderr);
     int started = startRecorderAndManagers();
     log.setEcho(nullptr);
+    if (p_held_stream) {
+        std::fclose(p_held_stream);
+        if (started != 0 && held_size > 0) {
+            std::fwrite(p_held, 1, held_size, stderr);
+            std::fflush(stderr);
+        }
+        std::free(p_held);
+    }
     if (started != 0) return -1;
 
     // The world and the view start as the screen's character grid.

@@ -205,8 +205,8 @@ TEST(GameBinaryAudio, NoSoundDeviceIsOneLogLineNotAFlood) {
     for (const std::string &message : messages)
         EXPECT_EQ(std::string::npos, message.find("Cannot load sound")) << message;
     std::vector<std::string> errors = zktest::readLines(folder + "/stderr.txt");
-    for (const std::string &line : errors) EXPECT_EQ(std::string::npos, line.find("OpenAL")) << line;
-    EXPECT_LT(errors.size(), 5u);
+    // Nothing at all: the log says it.
+    EXPECT_TRUE(errors.empty()) << zktest::readFile(folder + "/stderr.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameBinary, ::testing::Values(SIGINT, SIGTERM),

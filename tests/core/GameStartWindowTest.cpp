@@ -123,6 +123,8 @@ TEST(GameStart, WindowStartsOnAResettingServerNeverAbort) {
         failed += (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ? 1 : 0;
     }
     EXPECT_EQ(0, aborted) << "of " << STARTS << " starts";
+    // A start that succeeds writes nothing there: the font it took and the like are the log's.
+    if (failed == 0) EXPECT_EQ("", zktest::readFile(folder + "/stderr.txt"));
     EXPECT_EQ(0, failed) << "of " << STARTS << " starts; standard error:\n"
                          << zktest::readFile(folder + "/stderr.txt");
 }

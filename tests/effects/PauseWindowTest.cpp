@@ -384,12 +384,21 @@ TEST(PauseWindow, TheGamesPictureStaysOnTheGridAndPausingKeepsIt) {
         sf::Image before = windowPart("before.png", origin);
         sf::Image paused = windowPart("paused.png", origin);
         auto at = [](const std::string &text, int column, int row) { return text[row * 81 + column]; };
+        // The notice's plate: the frame round "PAUSED" and the line below it.
+        const int title = static_cast<int>(paused_text.find("PAUSED"));
+        const int plate_top = title / 81 - 1, plate_bottom = title / 81 + 2;
+        int plate_left = title % 81, plate_right = title % 81;
+        while (plate_left > 0 && at(paused_text, plate_left, plate_top + 1) != '|') plate_left--;
+        while (plate_right < 79 && at(paused_text, plate_right, plate_top + 1) != '|') plate_right++;
+        auto on_plate = [&](int column, int row) {
+            return row >= plate_top && row <= plate_bottom && column >= plate_left && column <= plate_right;
+        };
 
         int green = 0, off_grid = 0, changed = 0;
         for (int row = 0; row < 24; row++) {
             for (int column = 0; column < 80; column++) {
                 sf::IntRect cell = cellPixels(column, row);
-                bool same_cell = true;
+                bool same_cell = !on_plate(column, row);
                 for (const std::string &text : shown)
                     same_cell &= at(text, column, row) == at(before_text, column, row);
                 for (int y = cell.top; y < cell.top + cell.height; y++) {

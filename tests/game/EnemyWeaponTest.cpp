@@ -34,12 +34,14 @@ class EnemyWeaponTest : public GameTest {
 
 }  // namespace
 
-TEST_F(EnemyWeaponTest, NewSaucersStandBeyondTheRightEdgeOnFreeSpots) {
+TEST_F(EnemyWeaponTest, NewSaucersWithNoHeroStandInsideTheRightEdgeOnFreeSpots) {
     for (int i = 0; i < 40; i++) new Saucer();
     for (zk::Object *p_s : all("Enemy")) {
-        EXPECT_GE(p_s->getPosition().getX(), 83);
+        // The figure, 5 cells wide and 2 high, whole inside the 80 x 40 world.
+        EXPECT_LE(p_s->getPosition().getX(), 77);
+        EXPECT_GE(p_s->getPosition().getX(), 3);
         EXPECT_GE(p_s->getPosition().getY(), 4);
-        EXPECT_LE(p_s->getPosition().getY(), 39);
+        EXPECT_LE(p_s->getPosition().getY(), 38);
         EXPECT_EQ(0, world().getCollisions(p_s, p_s->getPosition()).getCount());
         EXPECT_EQ(zk::Vector(-0.25f, 0), p_s->getVelocity());
     }
@@ -53,7 +55,7 @@ TEST_F(EnemyWeaponTest, ArrowKillIsReplacedSwordAndSpellKillsAreNot) {
     EXPECT_EQ(1, count("Enemy"));
     EXPECT_EQ(0, count("Arrow"));
     zk::Object *p_new = all("Enemy")[0];
-    EXPECT_GE(p_new->getPosition().getX(), 83 - 0.25f);
+    EXPECT_EQ(77 - Saucer::SPEED, p_new->getPosition().getX()) << "placed at the right edge, then a step";
 
     // A sword kills the saucer that drifts onto it, and goes with it.
     p_new->setPosition(zk::Vector(30, 20));
@@ -80,9 +82,9 @@ TEST_F(EnemyWeaponTest, EscapePastTheLeftEdgeBringsACompanion) {
     Saucer *p_s = saucerAt(zk::Vector(1, 10));
     world().moveObject(p_s, zk::Vector(-3, 10));
     EXPECT_EQ(2, count("Enemy"));
-    EXPECT_GE(p_s->getPosition().getX(), 83);
+    EXPECT_EQ(77, p_s->getPosition().getX());
     EXPECT_GE(p_s->getPosition().getY(), 4);
-    EXPECT_LE(p_s->getPosition().getY(), 39);
+    EXPECT_LE(p_s->getPosition().getY(), 38);
 }
 
 TEST_F(EnemyWeaponTest, ArrowAgainstAWallLingersThenGoes) {
@@ -119,11 +121,10 @@ TEST_F(EnemyWeaponTest, SaucerPressedAgainstAWallStaysAWhileThenComesBackFromThe
     EXPECT_LT(x, 45);
     // Held up for long enough, it enters again beyond the right edge, free to move.
     int steps = 0;
-    while (p_s->getPosition().getX() < 80 && steps++ < Saucer::STUCK_STEPS + 10) step();
+    while (p_s->getPosition().getX() < 70 && steps++ < Saucer::STUCK_STEPS + 10) step();
     EXPECT_LE(steps, Saucer::STUCK_STEPS + 10);
-    // Placed at least three cells past the right edge, then the same step's move takes a quarter cell
-    // off (at the nearest place the random row and column allow: 82.75).
-    EXPECT_GT(p_s->getPosition().getX(), 80);
+    // Placed at the right edge, inside the world, then the same step's move takes a quarter cell off.
+    EXPECT_EQ(77 - Saucer::SPEED, p_s->getPosition().getX());
     EXPECT_EQ(1, count("Enemy"));
     EXPECT_EQ(zk::Vector(-0.25f, 0), p_s->getVelocity());
 }

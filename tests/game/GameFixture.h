@@ -30,7 +30,7 @@ namespace zktest {
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        useHeadlessConfig();
+        useHeadlessConfig(frameTime());
         // The game reads its data files relative to the working folder.
         symlink(sourcePath("sprites").c_str(), "sprites");
         symlink(sourcePath("sounds").c_str(), "sounds");
@@ -43,6 +43,9 @@ class GameTest : public ::testing::Test {
         gm().shutDown();
         gm().setGameOver(false);
     }
+
+    // Milliseconds a step of the real loop lasts (GameManager::run).
+    virtual int frameTime() const { return 33; }
 
     static zk::GameManager &gm() { return zk::GameManager::getInstance(); }
     static zk::WorldManager &world() { return zk::WorldManager::getInstance(); }

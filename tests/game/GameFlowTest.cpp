@@ -7,11 +7,13 @@
 #include "GameStart.h"
 #include "GameoverTrigger.h"
 #include "Hero.h"
+#include "Level.h"
 #include "Reticle.h"
 #include "Saucer.h"
 #include "Wall.h"
 
 #include <algorithm>  // std::min
+#include <set>
 
 using zktest::GameTest;
 
@@ -85,10 +87,13 @@ TEST_F(GameFlowTest, PBuildsTheLevel) {
 
     std::vector<zk::Object *> saucers = all("Enemy");
     ASSERT_EQ(16u, saucers.size());
+    // Each in the middle of a room of its own, inside the world and away from the hero.
     for (zk::Object *p_s : saucers) {
-        EXPECT_GE(p_s->getPosition().getX(), 83);
-        EXPECT_GE(p_s->getPosition().getY(), 4);
-        EXPECT_LE(p_s->getPosition().getY(), 39);
+        int x, y;
+        Level::cellAt(p_s->getPosition(), x, y);
+        EXPECT_TRUE(Level::isOpen(x, y)) << ::testing::PrintToString(p_s->getPosition());
+        EXPECT_EQ(Level::roomMiddle(x, y), p_s->getPosition());
+        EXPECT_GE(x + y, Saucer::START_ROOMS_AWAY) << "the hero's room is (0, 0)";
         EXPECT_EQ(0, world().getCollisions(p_s, p_s->getPosition()).getCount());
     }
 
@@ -172,10 +177,10 @@ TEST_F(GameFlowTest, NothingOfAGameStaysBehind) {
         step(2);
         if (game == 2) {
             // Won: the hero stays on the objective through the game-over screen, deaf to keys.
-            p_hero->setPosition(zk::Vector(65, 36));
-            world().moveObject(p_hero, zk::Vector(67, 36));
+            p_hero->setPosition(zk::Vector(67, 36));
+            world().moveObject(p_hero, zk::Vector(68, 36));
             key(zk::Keyboard::A, zk::KEY_PRESSED);
-            EXPECT_EQ(zk::Vector(65, 36), p_hero->getPosition());
+            EXPECT_EQ(zk::Vector(67, 36), p_hero->getPosition());
         } else {
             key(zk::Keyboard::Q, zk::KEY_PRESSED);
         }
@@ -217,8 +222,8 @@ TEST_F(GameFlowTest, SaucersTouchingTheHeroLowerHealthAndEndTheGame) {
 TEST_F(GameFlowTest, AWinAtTheObjectiveEndsTheGameOnce) {
     Hero *p_hero = play();
     ASSERT_NE(nullptr, p_hero);
-    p_hero->setPosition(zk::Vector(65, 36));
-    EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(67, 36)));
+    p_hero->setPosition(zk::Vector(67, 36));
+    EXPECT_EQ(-1, world().moveObject(p_hero, zk::Vector(68, 36)));
     EXPECT_EQ(1, count("GameOver"));
     EXPECT_TRUE(p_hero->isFinished());
     ASSERT_NE(nullptr, first<GameOver>());
@@ -258,17 +263,17 @@ TEST_F(GameFlowTest, ScriptedWalkThroughTheMaze) {
     const Leg legs[] = {
         {zk::Keyboard::D, {11, 1}},  {zk::Keyboard::S, {11, 6}},  {zk::Keyboard::D, {21, 6}},
         {zk::Keyboard::S, {21, 11}}, {zk::Keyboard::D, {31, 11}}, {zk::Keyboard::S, {31, 16}},
-        {zk::Keyboard::D, {41, 16}}, {zk::Keyboard::S, {41, 36}}, {zk::Keyboard::D, {67, 36}},
+        {zk::Keyboard::D, {41, 16}}, {zk::Keyboard::S, {41, 36}}, {zk::Keyboard::D, {68, 36}},
     };
     for (const Leg &leg : legs) {
         for (int i = 0; i < 200 && p_hero->getPosition() != leg.to && count("GameOver") == 0; i++)
             hold(leg.key, 1);
-        if (leg.to.getX() == 67) break;
+        if (leg.to.getX() == 68) break;
         ASSERT_EQ(leg.to, p_hero->getPosition());
     }
-    // The last step of the last leg touches the objective.
+    // The hero walks flush against the objective; the next step into it wins.
     EXPECT_EQ(1, count("GameOver"));
-    EXPECT_EQ(zk::Vector(66, 36), p_hero->getPosition());
+    EXPECT_EQ(zk::Vector(67, 36), p_hero->getPosition());
     ASSERT_GT(world().getView().getCorner().getY(), 10) << "the view followed the hero down";
 
     // The winning picture fills the middle of the window, wherever the view stands, once its words
@@ -401,12 +406,27 @@ TEST_F(GameFlowTest, AWinShowsItsOwnPictureWithFireworksALossTheGameOver) {
         Hero *p_hero = play();
         if (!p_hero) return std::string();
         if (win) {
-            p_hero->setPosition(zk::Vector(65, 36));
-            world().moveObject(p_hero, zk::Vector(67, 36));
+            p_hero->setPosition(zk::Vector(67, 36));
+            world().moveObject(p_hero, zk::Vector(68, 36));
         } else {
             world().markForDelete(p_hero);
         }
         for (int i = 0; i < 20; i++) step();
+        if (win) {
+            // The fireworks fill the sky: sparks in each third of the view's width, in its upper
+            // and in its lower half.
+            zk::Box view = world().getView();
+            std::set<int> sections;
+            for (zk::Object *p_spark : all("Particle")) {
+                zk::Vector at = p_spark->getPosition() - view.getCorner();
+                if (at.getX() < 0 || at.getY() < 0 || at.getX() >= view.getHorizontal() ||
+                    at.getY() >= view.getVertical())
+                    continue;
+                sections.insert(static_cast<int>(3 * at.getX() / view.getHorizontal()) +
+                                3 * static_cast<int>(2 * at.getY() / view.getVertical()));
+            }
+            EXPECT_EQ(6u, sections.size()) << "sparks in " << sections.size() << " of the 6 parts of the sky";
+        }
         std::string text;
         for (const std::string &row : screenRows()) text += row + "\n";
         int rockets = count("Particle");

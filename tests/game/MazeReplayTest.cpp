@@ -1,5 +1,6 @@
-// A recorded session of the maze game, replayed headless: the hero walks from its cell to the end
-// objective, and the screen at a few steps matches the golden texts kept beside the recording.
+// A recorded session of the maze game, replayed headless: the hero sets off along the corridors
+// towards the end objective without fighting, the saucers it passes come for it and end the game,
+// and the screen at a few steps matches the golden texts kept beside the recording.
 // When the game's looks change on purpose, write new golden texts with
 //   ZK_UPDATE_GOLDEN=1 build/tests/zk_tests --gtest_filter='MazeReplay.*'
 // and check them by eye before committing them.
@@ -38,8 +39,9 @@ TEST(MazeReplay, WalksToTheEndObjectiveShowingTheGoldenScreens) {
     symlink(zktest::sourcePath("sprites").c_str(), "sprites");
     symlink(zktest::sourcePath("sounds").c_str(), "sounds");
 
-    // The start screen; the hero setting off with its arrow in flight; the spell on its way; the
-    // hero where the end objective stood, the game over; and the start screen that Q ends on.
+    // The start screen; the hero setting off with its arrow in flight, saucers waiting in their
+    // rooms; the game over, the saucers that caught the hero gathered where it stood; and the start
+    // screen that Q ends on.
     const std::vector<int> steps = {15, 66, 140, 290};
     zk::ReplayRunner runner(zktest::sourcePath("tests/fixtures/replays/maze-walk.zkrec"));
     runner.watchSteps(steps);

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>    // std::this_thread::sleep_for
-#include <unistd.h>  // getcwd, symlink, getpid
+#include <unistd.h>  // getcwd, symlink, getpid, access
 #include <vector>
 
 namespace {
@@ -72,8 +72,9 @@ class TerminalGame : public ::testing::Test {
         ASSERT_EQ(0, symlink(zktest::sourcePath("sounds").c_str(), (folder + "/sounds").c_str()));
         // A server of our own, so that nothing else running tmux is touched.
         socket = "zk-test-" + std::to_string(getpid()) + "-" + folder_name;
-        std::string game = "cd " + folder + " && env -u DISPLAY ZELKOR_CONFIG=zk-config.txt " +
-                           std::string(ZK_GAME_BINARY) + "; echo $? >exit-code; read line";
+        std::string game = "cd " + folder + " && env -u DISPLAY " + extraEnvironment() +
+                           " ZELKOR_CONFIG=zk-config.txt " + std::string(ZK_GAME_BINARY) +
+                           " 2>stderr.txt; echo $? >exit-code; read line";
         // The shell waits after the game, so that the pane's state is the one the game left (tmux
         // changes the state of a pane whose program is gone).
         run(tmux("new-session -d -s zk -x 100 -y 30 '" + game + "'"));
@@ -83,6 +84,8 @@ class TerminalGame : public ::testing::Test {
     void TearDown() override {
         if (started) run(tmux("kill-server") + " 2>/dev/null");
     }
+    // Settings of env for the game's run besides the test's own.
+    virtual std::string extraEnvironment() const { return ""; }
 
     std::string tmux(const std::string &args) const { return "tmux -L " + socket + " " + args; }
     std::string screen() const { return run(tmux("capture-pane -p -t zk")); }
@@ -204,6 +207,32 @@ TEST_F(TerminalGame, PlaysInATmuxPaneAndGivesTheTerminalBack) {
     // Back in the normal screen with the cursor shown and no mouse reports. tmux may read the program's last
     // bytes after the shell has written the exit code.
     EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0 0\n"; })) << terminalState();
+}
+
+// A machine without a sound device: the game plays silently, says so in its log, and writes nothing
+// on the standard error stream, which in a terminal would land above the game.
+class TerminalGameNoSound : public TerminalGame {
+  protected:
+    std::string extraEnvironment() const override {
+        return "-u ALSOFT_DRIVERS -u PULSE_SERVER -u PIPEWIRE_REMOTE -u JACK_DEFAULT_SERVER XDG_RUNTIME_DIR=" + folder;
+    }
+};
+
+TEST_F(TerminalGameNoSound, AStartWritesNothingOnStandardError) {
+    ASSERT_TRUE(waitForText(TITLE)) << screen();
+    send("P");
+    ASSERT_TRUE(waitForText("Health")) << screen();
+    send("Q");
+    ASSERT_TRUE(waitForText(TITLE)) << screen();
+    send("Q");
+    ASSERT_TRUE(waitFor([&] { return !exitCode().empty(); })) << screen();
+    EXPECT_EQ("0\n", exitCode());
+    EXPECT_EQ("", zktest::readFile(folder + "/stderr.txt"));
+    // The sound device, where the machine has none, is the log's business.
+    if (access("/dev/snd", F_OK) != 0) {
+        EXPECT_TRUE(zktest::contains(zktest::logMessages(folder + "/zelkor.log"),
+                                     "Sound: Warning! No sound device could be opened: sounds and music are silent."));
+    }
 }
 
 // A terminal too small for the game says so in a notice that fits it, and the keys still work: Q quits.

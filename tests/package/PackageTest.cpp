@@ -38,6 +38,7 @@ TEST(InstalledPackage, EveryHeaderCompilesAloneAndIncludesOnlyInstalledFiles) {
     const fs::path zk_dir = fs::path(zkpkg::PREFIX) / "include" / "zk";
     ASSERT_TRUE(fs::is_regular_file(zk_dir / "zk.h"));
     ASSERT_TRUE(fs::is_regular_file(fs::path(zkpkg::PREFIX) / "share" / "zelkor" / "zk-font.ttf"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(zkpkg::PREFIX) / "share" / "zelkor" / "tilesets" / "dejavu-12x24.png"));
 
     const std::string folder = freshFolder("headers");
     std::vector<std::string> headers;

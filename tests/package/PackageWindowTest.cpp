@@ -24,6 +24,12 @@ struct ExampleLook {
     std::vector<std::string> sprites;
     // What the example's own characters look like once it plays.
     std::function<bool(sf::Color)> pick;
+    // The font_file setting by which the run finds its font or tileset, empty for the default, and
+    // the file that must be found from the installed package.
+    std::string font_file = "";
+    std::string installed_font = "zk-font.ttf";
+    // The run's name among the tests, when it is not the example's.
+    std::string run_name = "";
 };
 
 void PrintTo(const ExampleLook &look, std::ostream *os) { *os << look.name; }
@@ -63,7 +69,8 @@ TEST_P(PackageWindowTest, ExampleFindsTheInstalledFontAndDrawsItsWorld) {
                       folder + "/sprites/" + sprite);
     }
     // Slow steps keep the chase on screen (it ends by itself) while the screenshots are taken.
-    zktest::writeFile(folder + "/zk-config.txt", "window_title:" + look.name + ",\nframe_time:50,\n");
+    zktest::writeFile(folder + "/zk-config.txt", "window_title:" + look.name + ",\nframe_time:50,\n" +
+                                                     (look.font_file.empty() ? "" : "font_file:" + look.font_file + ",\n"));
 
     zkpkg::Program example(program, folder, "zk-config.txt");
     ASSERT_GT(example.id(), 0);
@@ -91,8 +98,14 @@ TEST_P(PackageWindowTest, ExampleFindsTheInstalledFontAndDrawsItsWorld) {
     int status = example.waitExit(std::chrono::seconds(60));
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
     std::vector<std::string> lines = zktest::logMessages(folder + "/zelkor.log");
-    EXPECT_TRUE(zktest::contains(
-        lines, "DisplayManager::startUp(): font from '" + zkpkg::PREFIX + "/share/zelkor/zk-font.ttf'."));
+    const std::string installed = zkpkg::PREFIX + "/share/zelkor/" + look.installed_font;
+    bool found = false;
+    for (const std::string &line : lines) {
+        found = found || line == "DisplayManager::startUp(): font from '" + installed + "'." ||
+                (line.rfind("DisplayManager::startUp(): tileset of ", 0) == 0 &&
+                 line.find("from '" + installed + "'.") != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "the log names " << installed;
 }
 
 bool yellow(sf::Color c) { return c.r > 120 && c.g > 120 && c.b < 80; }
@@ -104,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, PackageWindowTest,
                          ::testing::Values(ExampleLook{"ship", {"ship.txt"}, yellow},
                                            ExampleLook{
                                                "chase", {"runner.txt", "chaser.txt", "wall.txt"}, red},
-                                           ExampleLook{"framed", {"hero.txt", "tree.txt"}, deepBlue}),
-                         [](const ::testing::TestParamInfo<ExampleLook> &info) { return info.param.name; });
+                                           ExampleLook{"framed", {"hero.txt", "tree.txt"}, deepBlue},
+                                           // The bundled tileset, by its bare name, from the install.
+                                           ExampleLook{"ship", {"ship.txt"}, yellow, "dejavu-12x24.png",
+                                                       "tilesets/dejavu-12x24.png", "shipOnTheTileset"}),
+                         [](const ::testing::TestParamInfo<ExampleLook> &info) {
+                             return info.param.run_name.empty() ? info.param.name : info.param.run_name;
+                         });
 
 }  // namespace

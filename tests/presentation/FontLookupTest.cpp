@@ -40,6 +40,14 @@ TEST(FontLookup, PlacesInOrder) {
          {"fonts/f.ttf", "/g/fonts/f.ttf", "/share/zelkor/fonts/f.ttf", "/d/fonts/f.ttf"}},
         {"absolute name is only itself", "/fonts/f.ttf", "/g", "/d", {"/fonts/f.ttf"}},
         {"unknown program folder", "f.ttf", "", "/d", {"f.ttf", "/d/f.ttf"}},
+        {"a tileset by its bare name, also in the installed tilesets",
+         "t.png",
+         "/g/bin",
+         "/d",
+         {"t.png", "/g/bin/t.png", "/g/share/zelkor/t.png", "/g/share/zelkor/tilesets/t.png", "/d/t.png",
+          "/d/tilesets/t.png"}},
+        {"a tileset with a folder is looked for as named", "tilesets/t.png", "", "/d",
+         {"tilesets/t.png", "/d/tilesets/t.png"}},
     };
     for (const PlacesCase &c : cases) {
         EXPECT_EQ(c.places, zk::fontFilePlaces(c.name, c.program_folder, c.data_folder)) << c.what;
