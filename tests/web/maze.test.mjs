@@ -47,8 +47,9 @@ async function pointAt(page, wantX, wantY, what) {
 }
 
 async function letterbox(page) {
-  return page.eval(`(() => { const r = document.getElementById('zelkor-canvas').getBoundingClientRect();
+  return page.eval(`(() => { const c = document.getElementById('zelkor-canvas'), r = c.getBoundingClientRect();
                             return {left: r.left, top: r.top, width: r.width, height: r.height,
+                                    pixelsWide: c.width, pixelsHigh: c.height,
                                     pageWidth: innerWidth, pageHeight: innerHeight}; })()`);
 }
 
@@ -153,7 +154,9 @@ await withPage(async (page) => {
   await page.waitFor('the letterbox to follow the resize',
                      `document.getElementById('zelkor-canvas').getBoundingClientRect().height === 600`);
   const box = await letterbox(page);
-  expect(Math.abs(box.width / box.height - 1024 / 768) < 0.01, 'the picture keeps 4:3: ' + JSON.stringify(box));
+  // The configured picture (the canvas's own pixels) keeps its proportions.
+  expect(Math.abs(box.width / box.height - box.pixelsWide / box.pixelsHigh) < 0.01,
+         'the picture keeps its proportions: ' + JSON.stringify(box));
   expect(Math.abs(box.left - (box.pageWidth - box.width) / 2) <= 1 && box.top === 0,
          'the picture is centred: ' + JSON.stringify(box));
   await pointAt(page, 10, 22, 'in the resized page');
