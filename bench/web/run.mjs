@@ -54,7 +54,7 @@ await withPage(async (page) => {
 
   await page.open(under(BENCH_SITE, 'bench.html'));
   const result = await page.waitFor('the benchmark', 'window.zkBench && window.zkBench.done && window.zkBench', 600000);
-  console.log('ms a frame, every cell random (60 frames after 5, canvas flushed after each):');
+  console.log('ms a frame, every cell random (ours 60 frames, xterm.js 10, each after 5; canvas flushed after each):');
   console.log('  size      browser backend  xterm.js canvas  xterm.js WebGL  ratio (ours / xterm.js best)');
   for (const size of ['80x24', '160x48', '240x96']) {
     const ours = result.ours[size], x = result.xterm[size];
