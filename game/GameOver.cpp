@@ -12,9 +12,10 @@
 #include <zk/WorldManager.h>
 
 namespace {
-// Steps between two volleys of a won game's fireworks, and the rockets of a volley.
-const int FIREWORK_EVERY = 10;
-const int ROCKETS = 5;
+// Steps between two volleys of a won game's fireworks; a volley is a rocket from the bottom and one
+// from the middle in each third of the width.
+const int FIREWORK_EVERY = 12;
+const int THIRDS = 3;
 }  // namespace
 
 GameOver::GameOver(bool won) : lifetime(0), won(won) {
@@ -52,17 +53,18 @@ int GameOver::eventHandler(const zk::Event *p_event) {
 }
 
 void GameOver::launchFirework() {
-    // A volley across the whole width, wherever the view stands: each rocket in a column of its own,
-    // every other one from the bottom row and from the middle, so that the sky fills from top to
-    // bottom in any frame, not only a corner of it.
+    // A volley across the whole width, wherever the view stands: in each third of it a rocket from
+    // the bottom row and one from just above the middle, so that every part of the sky has sparks
+    // in any frame, not only a corner of it.
     zk::WorldManager &world = zk::WorldManager::getInstance();
     zk::Box view = world.getView();
     zk::Random &random = zk::GameManager::getInstance().getRandom();
-    float column_width = view.getHorizontal() / ROCKETS;
-    for (int i = 0; i < ROCKETS; i++) {
-        float x = view.getCorner().getX() + column_width * (i + random.getInt(20, 80) / 100.0f);
-        float y = view.getCorner().getY() + (i % 2 == 0 ? view.getVertical() - 3 : view.getVertical() / 2);
-        zk::addParticles(zk::ROCKET, zk::Vector(x, y), 1.5f);
+    float third = view.getHorizontal() / THIRDS;
+    for (int i = 0; i < THIRDS; i++) {
+        for (float y : {view.getVertical() - 3, view.getVertical() / 2 - 1}) {
+            float x = view.getCorner().getX() + third * (i + random.getInt(30, 70) / 100.0f);
+            zk::addParticles(zk::ROCKET, zk::Vector(x, view.getCorner().getY() + y), 1.5f);
+        }
     }
 }
 

@@ -403,6 +403,8 @@ TEST_F(GameFlowTest, ManaDisplayCountsSpells) {
 TEST_F(GameFlowTest, AWinShowsItsOwnPictureWithFireworksALossTheGameOver) {
     // The screen some steps into the end of a game, once won and once lost.
     auto endScreen = [this](bool win) {
+        // The sparks' directions come from the engine's generator: the same every run.
+        gm().getRandom().seed(2026);
         Hero *p_hero = play();
         if (!p_hero) return std::string();
         if (win) {
