@@ -101,7 +101,11 @@ endif()
 # make bench-web: the redraw benchmark's frames in the browser backend and, from the terminal
 # backend's bytes, in xterm.js (bench/web; its npm packages are installed by scripts/run-bench-web.sh).
 set(ZK_BENCH_SITE_DIR ${PROJECT_BINARY_DIR}/bench-site)
-add_executable(zk_bench_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/bench_browser.cpp)
+# The terminal backend's output, which the browser build does not hold, is compiled in for the bytes
+# xterm.js is fed: the same frames through the same code as in a terminal.
+add_executable(zk_bench_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/bench_browser.cpp
+               ${PROJECT_SOURCE_DIR}/engine/platform/terminal/TerminalDisplay.cpp)
+target_include_directories(zk_bench_web PRIVATE ${PROJECT_SOURCE_DIR}/engine/platform/terminal)
 target_link_libraries(zk_bench_web PRIVATE zk_internal)
 target_link_options(zk_bench_web PRIVATE ${ZK_WEB_LINK_OPTIONS} "SHELL:--preload-file ${ZK_FONT_FILE}")
 set_target_properties(zk_bench_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_BENCH_SITE_DIR} SUFFIX ".js")
