@@ -56,10 +56,6 @@ void sleepUntil(int64_t deadline) {
 
 }  // namespace
 
-
-
-
-
 int GameManager::startUp() {
     LogManager &log = LogManager::getInstance();
     if (isStarted()) {
@@ -196,7 +192,6 @@ int GameManager::startManagers() {
     return 0;
 }
 
-
 void GameManager::shutDown() {
     LogManager &log = LogManager::getInstance();
     game_over = true;
@@ -223,7 +218,6 @@ void GameManager::shutDown() {
     log.shutDown();
     Manager::shutDown();
 }
-
 
 void GameManager::pollNetwork(Clock &game_clock, const LoopTimer &timer) const {
     NetworkManager &network = NetworkManager::getInstance();
@@ -261,6 +255,9 @@ void GameManager::run() {
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
+    // Steps in a row that got no input: two mean the frame on the screen is the one the last input
+    // led to (a step shows what the step before drew), so waiting loses nothing.
+    int quiet_steps = 0;
 
     while (!game_over && !stopRequested()) {
         if (recorder.replayOver(step_count)) {
@@ -270,7 +267,7 @@ void GameManager::run() {
         game_clock.delta();
         timer.startStep(monotonicMicros());
         display.swapBuffers();
-        input.getInput();
+        quiet_steps = input.getInput() > 0 ? 0 : quiet_steps + 1;
         EventStep step_event(step_count);
         onEvent(&step_event);
         if (networking) pollNetwork(game_clock, timer);
@@ -286,7 +283,8 @@ void GameManager::run() {
             if (late > 0) {
                 // A loaded machine is late often; that is worth a line only when looking for it.
                 log.writeLog(
-                    1, "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    1,
+                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
                     "last report: %d",
                     frame_time, static_cast<int>(game_clock.split() / 1000), late);
             }
@@ -295,6 +293,11 @@ void GameManager::run() {
         log.flush();
         if (paced && timer.sleepTarget(now) > 0) sleepUntil(timer.getDeadline());
         timer.endStep(monotonicMicros());
+        if (paced && wait_for_input && quiet_steps >= 2 && !game_over && !stopPending()) {
+            input.waitForInput(WAIT_STEP_MS);
+            // The wait is not lateness: the step the input brings runs at once, timed from now.
+            timer.dueNow(monotonicMicros());
+        }
         step_count = LoopTimer::nextStepCount(step_count);
     }
     log.writeLog(1, "GameManager::run(): end of game loop");
