@@ -497,7 +497,8 @@ void Console::blit(const Console &source, int source_x, int source_y, int source
             }
             Cell &to = cell(tx, ty);
             Rgb bg = mix(to.bg, from.bg, bg_alpha);
-            if (from.ch == U' ') {
+            // A character at no opacity is none: what is here shows as under a blank.
+            if (from.ch == U' ' || fg_alpha <= 0.0f) {
                 to.fg = mix(to.fg, from.bg, bg_alpha);
             } else {
                 if (displayWidth(from.ch) == 2 || displayWidth(to.ch) == 2) clearWideCharacterAt(tx, ty);

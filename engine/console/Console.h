@@ -119,10 +119,10 @@ class Console {
     // (clipped to source), with its top-left corner at (x, y). The alphas (0 to 1) blend it over
     // what is here: the background moves towards the source's by bg_alpha; a source cell with a
     // character puts it in its foreground blended over the new background by fg_alpha, and a blank
-    // source cell keeps the character here, its colour shaded towards the source's background by
-    // bg_alpha (a half-transparent panel dims what it covers). At 1 and 1 the cells are copied as
-    // they are. Key-coloured cells are left out as above. Alphas that are not numbers copy nothing,
-    // with a log line.
+    // source cell (or any, at fg_alpha 0) keeps the character here, its colour shaded towards the source's
+    // background by bg_alpha (a half-transparent panel dims what it covers). At 1 and 1 the cells are copied
+    // as they are. Key-coloured cells are left out as above. Alphas that are not numbers copy nothing, with a
+    // log line.
     void blit(const Console &source, int source_x, int source_y, int source_width, int source_height, int x,
               int y, float fg_alpha = 1.0f, float bg_alpha = 1.0f);
 
