@@ -71,6 +71,14 @@ bool Menu::takeKey(const EventKeyboard &key) {
     }
 }
 
+int Menu::itemAt(int x, int y) const {
+    int cx = x - origin_x, cy = y - origin_y;
+    bool inside = cx >= drawn_x && cx < drawn_x + drawn_width && cy >= drawn_y && cy < drawn_y + drawn_height;
+    if (!inside) return -1;
+    int index = top + (cy - drawn_y);
+    return index < static_cast<int>(items.size()) ? index : -1;
+}
+
 bool Menu::takeMouse(const Event *p_event) {
     auto p_mouse = static_cast<const EventMouse *>(p_event);
     int cx = p_mouse->getCellX() - origin_x, cy = p_mouse->getCellY() - origin_y;
@@ -82,8 +90,8 @@ bool Menu::takeMouse(const Event *p_event) {
         return true;
     }
     if (p_mouse->getMouseAction() == CLICKED && p_mouse->getMouseButton() == Mouse::LEFT) {
-        int index = top + (cy - drawn_y);
-        if (index < static_cast<int>(items.size())) choose(index);
+        int index = itemAt(p_mouse->getCellX(), p_mouse->getCellY());
+        if (index >= 0) choose(index);
         return true;
     }
     return false;

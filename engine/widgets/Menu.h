@@ -30,6 +30,9 @@ class Menu : public Widget {
     // Makes the menu neither chosen nor cancelled, keeping the selection.
     void reset();
     const std::vector<std::string> &getItems() const;
+    // The index of the item the last draw put at the screen cell (x, y) (a mouse event's cell), or -1
+    // when no item is there: for a tooltip over the item under the pointer.
+    int itemAt(int x, int y) const;
     // Draws the items from (x, y) in a width x height area of console, one a row with their letters,
     // the selected one in the theme's selected colours, and arrows at the right edge while items lie
     // above or below the rows. Remembers where it drew, for clicks.

@@ -115,6 +115,8 @@ TEST(Menu, TheMouseClicksAndWheelsOverTheItemsDrawn) {
     EXPECT_FALSE(menu.handle(&outside));
     EXPECT_FALSE(menu.isChosen());
     menu.draw(console, 2, 1, 12, 3);
+    EXPECT_EQ(2, menu.itemAt(13, 8));
+    EXPECT_EQ(-1, menu.itemAt(13, 9));
     zk::EventMouse click = zktest::mouseEvent(zk::CLICKED, 13, 8);  // the third row
     EXPECT_TRUE(menu.handle(&click));
     EXPECT_TRUE(menu.isChosen());

@@ -2,7 +2,8 @@
 // for input between steps: what a turn-based game's screen is. After every event it writes the
 // widgets' state to "widget-state.txt" (one line, WidgetScript.h spells it), for the tests that play
 // the same input into a window and a terminal. It shows "widgets ready" once it runs; it ends on a
-// signal or a window close. The configuration comes from ZELKOR_CONFIG as usual.
+// signal or a window close. The configuration comes from ZELKOR_CONFIG as usual. With the argument
+// "busy" it steps at the frame rate as a real-time game does (scripts/measure-wait-cpu.sh compares).
 
 #include "DisplayManager.h"
 #include "EventKeyboard.h"
@@ -71,12 +72,12 @@ class WidgetScreen : public zk::Object {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
     zk::GameManager &game_manager = zk::GameManager::getInstance();
     if (game_manager.startUp() != 0) return 2;
     std::signal(SIGINT, zk::doShutDown);
     std::signal(SIGTERM, zk::doShutDown);
-    game_manager.setWaitForInput(true);
+    game_manager.setWaitForInput(!(argc > 1 && std::string(argv[1]) == "busy"));
     new WidgetScreen();
     game_manager.run();
     game_manager.shutDown();

@@ -28,7 +28,7 @@ TEST(WidgetsWindow, ATextFieldAndAMenuReachTheSameStatesAsInATerminal) {
     const std::string folder = std::string(cwd) + "/" + folder_name;
     // 1024 x 768 pixels for 80 x 24 cells: a cell is 12.8 x 32 pixels.
     zktest::writeFile(folder + "/zk-config.txt",
-                      "window_title:zk widgets,\nfont_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
+                      "window_title:zk-widgets,\nfont_file:" + zktest::sourcePath("zk-font.ttf") + ",\n");
     std::string pid =
         zktest::runCommand("cd " + folder + " && (ALSOFT_DRIVERS=null ZELKOR_CONFIG=zk-config.txt " +
                            ZK_WIDGET_ECHO + " >/dev/null 2>&1 & echo $!)");
@@ -36,7 +36,7 @@ TEST(WidgetsWindow, ATextFieldAndAMenuReachTheSameStatesAsInATerminal) {
     ASSERT_FALSE(pid.empty());
     std::string window;
     EXPECT_TRUE(zktest::waitFor([&] {
-        window = xdotool("search --onlyvisible --name '^zk widgets$' | head -1");
+        window = xdotool("search --onlyvisible --name '^zk-widgets$' | head -1");
         return !window.empty();
     }));
     while (!window.empty() && window.back() == '\n') window.pop_back();
