@@ -14,17 +14,22 @@ ticks=$(getconf CLK_TCK)
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
-# utime + stime of a process, in clock ticks.
+# utime + stime in clock ticks: of the main thread (the game loop) and of the whole process (with the
+# threads of the libraries: OpenAL's mixer, even on its null device, costs about 1% on its own).
+loop_ticks() { awk '{print $14 + $15}' "/proc/$1/task/$1/stat"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 measure() {  # name, pid
     sleep 2  # past start-up
-    local before after
+    local loop_before loop_after before after
+    loop_before=$(loop_ticks "$2")
     before=$(cpu_ticks "$2")
     sleep "$seconds"
+    loop_after=$(loop_ticks "$2")
     after=$(cpu_ticks "$2")
-    awk -v n="$1" -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
-        'BEGIN { printf "%-28s %6.2f%% of one core (%d ticks in %d s)\n", n, 100 * t / hz / s, t, s }'
+    awk -v n="$1" -v l=$((loop_after - loop_before)) -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
+        'BEGIN { printf "%-16s loop %6.2f%% of one core, whole process %6.2f%% (%d s)\n", n, 100 * l / hz / s,
+                 100 * t / hz / s, s }'
 }
 
 printf 'display_backend:terminal,\n' >"$folder/terminal.txt"
