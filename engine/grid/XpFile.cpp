@@ -1,10 +1,9 @@
 #include "XpFile.h"
 
 #include "CodePage437.h"
+#include "Gzip.h"
 #include "LogManager.h"
 #include "ReadableFile.h"
-
-#include <zlib.h>
 
 #include <cstdint>  // std::int32_t, std::uint8_t
 #include <cstring>  // std::memcpy
@@ -32,48 +31,6 @@ bool readRegularFile(const std::string &path, long long limit, std::string &data
     return false;
 }
 
-// Unpacks gzip data, at most limit bytes of it; false with a log line for anything that is not
-// whole gzip data within the limit.
-bool gunzip(const std::string &packed, long long limit, std::string &unpacked, const std::string &path) {
-    LogManager &log = LogManager::getInstance();
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    // 16 + the largest window: gzip framing only, so that other data is refused at its first bytes.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-        log.writeLog("loadXp(): Error! cannot start unpacking \"%s\"", path.c_str());
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    unpacked.clear();
-    char buffer[16384];
-    int result = Z_OK;
-    bool too_large = false;
-    while (result == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(buffer);
-        stream.avail_out = sizeof buffer;
-        result = inflate(&stream, Z_NO_FLUSH);
-        size_t produced = sizeof buffer - stream.avail_out;
-        if (static_cast<long long>(unpacked.size() + produced) > limit) {
-            too_large = true;
-            break;
-        }
-        unpacked.append(buffer, produced);
-        // No progress with input left or no input at all means the data ends early.
-        if (result == Z_BUF_ERROR || (result == Z_OK && produced == 0 && stream.avail_in == 0)) break;
-    }
-    inflateEnd(&stream);
-    if (too_large) {
-        log.writeLog("loadXp(): Error! \"%s\" unpacks to more than %lld bytes", path.c_str(), limit);
-        return false;
-    }
-    if (result != Z_STREAM_END) {
-        log.writeLog("loadXp(): Error! \"%s\" is not whole gzip data", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 class Reader {
   public:
     explicit Reader(const std::string &data) : data(data), pos(0) {}
@@ -81,7 +38,8 @@ class Reader {
     bool int32(std::int32_t &value) {
         if (left() < 4) return false;
         std::uint32_t u = 0;
-        for (int i = 3; i >= 0; i--) u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; i--)
+            u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
         pos += 4;
         std::memcpy(&value, &u, sizeof value);
         return true;
@@ -118,7 +76,7 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
     LogManager &log = LogManager::getInstance();
     std::string packed, data;
     if (!readRegularFile(path, XP_FILE_LIMIT, packed)) return -1;
-    if (!gunzip(packed, XP_UNPACKED_LIMIT, data, path)) return -1;
+    if (!gunzip(packed, XP_UNPACKED_LIMIT, data, "loadXp()", path)) return -1;
     Reader in(data);
     std::int32_t version, count;
     if (!in.int32(version) || !in.int32(count)) {
@@ -126,8 +84,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         return -1;
     }
     if (count < 1 || count > XP_MAX_LAYERS) {
-        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(), static_cast<int>(count),
-                     XP_MAX_LAYERS);
+        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(),
+                     static_cast<int>(count), XP_MAX_LAYERS);
         return -1;
     }
     std::vector<Console> loaded;
@@ -141,8 +99,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         long long cells = static_cast<long long>(width) * height;
         if (width < 1 || height < 1 || cells > Console::MAX_CELLS ||
             cells * XP_CELL_BYTES > static_cast<long long>(in.left())) {
-            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold", layer + 1,
-                         path.c_str(), static_cast<int>(width), static_cast<int>(height));
+            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold",
+                         layer + 1, path.c_str(), static_cast<int>(width), static_cast<int>(height));
             return -1;
         }
         Console console(width, height);
@@ -192,18 +150,7 @@ int saveXp(const std::string &path, const std::vector<Console> &layers) {
             }
         }
     }
-    gzFile file = gzopen(path.c_str(), "wb");
-    if (!file) {
-        log.writeLog("saveXp(): Error! cannot write \"%s\"", path.c_str());
-        return -1;
-    }
-    int written = gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
-    int closed = gzclose(file);
-    if (written != static_cast<int>(data.size()) || closed != Z_OK) {
-        log.writeLog("saveXp(): Error! writing \"%s\" failed", path.c_str());
-        return -1;
-    }
-    return 0;
+    return gzipToFile(data, path, "saveXp()");
 }
 
 }  // namespace zk

@@ -4,8 +4,10 @@
 // message log. It opens on a title picture drawn in REXPaint (title.xp), then asks the hero's name.
 // Arrow keys or h/j/k/l walk (walking into a goblin strikes it), I opens the inventory, PageUp and
 // PageDown scroll the log, Q quits. The game is turn-based: between the player's keys the loop
-// sleeps. The dungeon comes from the configuration's random_seed (0: a new one each run). Run it
-// from this folder; with display_backend:terminal it plays in the terminal.
+// sleeps. The dungeon comes from the configuration's random_seed (0: a new one each run). The game is
+// saved after every turn (rogue-save.txt: the dungeon's seed, the hero's name and moves, the items
+// used) and goes on from there at the next start, until the hero dies. Run it from this folder; with
+// display_backend:terminal it plays in the terminal.
 
 #include <zk/Config.h>
 #include <zk/Console.h>
@@ -28,8 +30,12 @@
 #include <zk/XpFile.h>
 
 #include <algorithm>  // std::fill, std::min
+#include <cerrno>     // errno
 #include <chrono>     // std::chrono::system_clock
 #include <csignal>    // std::signal
+#include <cstdio>     // std::remove
+#include <cstdlib>    // std::strtoull
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +57,63 @@ const zk::Rgb GOOD{140, 220, 140}, BAD{255, 110, 90}, NEWS{200, 200, 255};
 const zk::Rgb HEALTH_FULL{170, 30, 30}, HEALTH_EMPTY{60, 20, 20};
 const int MAX_HP = 10;
 
+const char *const SAVE_FILE = "rogue-save.txt";
+const char *const SAVE_HEADER = "rogue-save 1";
+// A save holds one letter a turn: a game of a million turns is far beyond any played.
+const std::streamoff MAX_SAVE_BYTES = 1 << 20;
+
+// The longest name the hero may have, in characters.
+const int NAME_LENGTH = 20;
+
+// A game as saved: the dungeon's seed, the hero's name and turns (the moves h, j, k, l, and a digit
+// for the inventory item used), from which the same dungeon plays out the same way again.
+struct SavedGame {
+    std::uint64_t seed = 0;
+    std::string moves;
+    std::string name;
+};
+
+// Reads SAVE_FILE. Returns false when there is none, or (with a log line) when it is not a saved game.
+bool loadSave(SavedGame &saved) {
+    zk::LogManager &log = zk::LogManager::getInstance();
+    std::ifstream in(SAVE_FILE, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || size > MAX_SAVE_BYTES) {
+        log.writeLog("Rogue: Error! the save '%s' is larger than %lld bytes; starting a new game.", SAVE_FILE,
+                     static_cast<long long>(MAX_SAVE_BYTES));
+        return false;
+    }
+    std::string header, seed_line, moves_line, name_line;
+    std::getline(in, header);
+    std::getline(in, seed_line);
+    std::getline(in, moves_line);
+    // A save from before the hero had a name has no name line: the hero is asked again.
+    std::getline(in, name_line);
+    bool good = header == SAVE_HEADER && seed_line.size() > 5 && seed_line.size() <= 25 &&
+                seed_line.compare(0, 5, "seed ") == 0 &&
+                seed_line.find_first_not_of("0123456789", 5) == std::string::npos &&
+                moves_line.compare(0, 6, "moves ") == 0 &&
+                moves_line.find_first_not_of("hjkl0123456789", 6) == std::string::npos &&
+                (name_line.empty() ||
+                 (name_line.compare(0, 5, "name ") == 0 && name_line.size() <= 5 + 4 * NAME_LENGTH));
+    if (good) {
+        errno = 0;
+        unsigned long long seed = std::strtoull(seed_line.c_str() + 5, nullptr, 10);
+        good = errno == 0;
+        saved.seed = seed;
+        saved.moves = moves_line.substr(6);
+        saved.name = name_line.empty() ? "" : name_line.substr(5);
+    }
+    if (!good) {
+        log.writeLog("Rogue: Error! '%s' is not a saved game; starting a new game.", SAVE_FILE);
+        return false;
+    }
+    return true;
+}
+
 struct Goblin {
     int x, y;
     int hp;
@@ -62,7 +125,8 @@ struct Goblin {
 // world manager shows; it is drawn again after every turn.
 class Dungeon : public zk::Object {
   public:
-    explicit Dungeon(std::uint64_t seed)
+    // A new game from seed; a saved one is played on by its turns, its hero keeping the saved name.
+    explicit Dungeon(std::uint64_t seed, const SavedGame *p_saved = nullptr)
         : map(MAP_WIDTH, MAP_HEIGHT),
           seen(MAP_WIDTH * MAP_HEIGHT, false),
           chase(map, 1.0f),
@@ -70,7 +134,8 @@ class Dungeon : public zk::Object {
           p_screen(std::make_shared<zk::Console>(MAP_WIDTH + PANEL_WIDTH, MAP_HEIGHT)),
           name_field(24),
           inventory({}),
-          messages(100) {
+          messages(100),
+          seed(seed) {
         setType("Dungeon");
         setSolidness(zk::SPECTRAL);
         registerInterest(zk::KEYBOARD_EVENT);
@@ -90,9 +155,17 @@ class Dungeon : public zk::Object {
                 y = random.getInt(room.y, room.y + room.height - 1);
             if (!goblinAt(x, y)) goblins.push_back({x, y, 2, false});
         }
-        name_field.setMaxLength(20);
+        name_field.setMaxLength(NAME_LENGTH);
         name_field.setText("Rogue");
         zk::WorldManager::getInstance().showConsole(p_screen, zk::Vector(0, 0));
+        if (p_saved) {
+            saved_moves = p_saved->moves;
+            // A save from before the hero had a name asks for one, then plays on.
+            if (!p_saved->name.empty()) {
+                name_field.setText(p_saved->name);
+                begin();
+            }
+        }
         redraw();
     }
 
@@ -104,7 +177,10 @@ class Dungeon : public zk::Object {
             if (name_field.isDone()) begin();
         } else if (in_inventory) {
             inventory.handle(p_event);
-            if (inventory.isChosen()) use(inventory.getSelected());
+            if (inventory.isChosen() && use(inventory.getSelected())) {
+                moves.push_back(static_cast<char>('0' + inventory.getSelected()));
+                save();
+            }
             if (inventory.isChosen() || inventory.isCancelled()) in_inventory = false;
         } else if (!messages.handle(p_event)) {
             command(p_event);
@@ -121,27 +197,74 @@ class Dungeon : public zk::Object {
         // The name is the player's: escaped, so that a brace in it prints as it stands.
         say("Welcome, {yellow}" + zk::escapeMarkup(hero_name) + "{/}. Find and fight the goblins.", NEWS);
         look();
+        replay();
+        save();
+    }
+
+    // Plays the saved game's turns on the new dungeon, which the seed made as it was.
+    void replay() {
+        for (char move : saved_moves) {
+            if (hp <= 0) break;
+            if (move >= '0' && move <= '9') {
+                use(move - '0');
+            } else {
+                int dx = 0, dy = 0;
+                directionOf(move, dx, dy);
+                turn(dx, dy);
+            }
+        }
+        moves = saved_moves;
+        if (!saved_moves.empty()) {
+            zk::LogManager::getInstance().writeLog("Rogue: saved game of %zu turns restored.",
+                                                   saved_moves.size());
+            say("You go on where you left off.", NEWS);
+        }
+        saved_moves.clear();
+    }
+
+    static void directionOf(char move, int &dx, int &dy) {
+        dx = move == 'h' ? -1 : move == 'l' ? 1 : 0;
+        dy = move == 'k' ? -1 : move == 'j' ? 1 : 0;
+    }
+
+    // The game so far into SAVE_FILE; a dead hero's game is over, and its save goes.
+    void save() const {
+        zk::LogManager &log = zk::LogManager::getInstance();
+        if (hp <= 0) {
+            std::remove(SAVE_FILE);
+            return;
+        }
+        std::ofstream out(SAVE_FILE, std::ios::binary | std::ios::trunc);
+        out << SAVE_HEADER << "\nseed " << static_cast<unsigned long long>(seed) << "\nmoves " << moves
+            << "\nname " << hero_name << "\n";
+        out.close();
+        if (!out) log.writeLog("Rogue: Error! the game could not be saved to '%s'.", SAVE_FILE);
     }
 
     void command(const zk::Event *p_event) {
         if (p_event->getType() != zk::KEYBOARD_EVENT) return;
         auto p_key = static_cast<const zk::EventKeyboard *>(p_event);
         if (p_key->getKeyboardAction() != zk::KEY_PRESSED) return;
-        int dx = 0, dy = 0;
+        char move = 0;
         switch (p_key->getKey()) {
             case zk::Keyboard::LEFTARROW:
-            case zk::Keyboard::H: dx = -1; break;
+            case zk::Keyboard::H: move = 'h'; break;
             case zk::Keyboard::RIGHTARROW:
-            case zk::Keyboard::L: dx = 1; break;
+            case zk::Keyboard::L: move = 'l'; break;
             case zk::Keyboard::UPARROW:
-            case zk::Keyboard::K: dy = -1; break;
+            case zk::Keyboard::K: move = 'k'; break;
             case zk::Keyboard::DOWNARROW:
-            case zk::Keyboard::J: dy = 1; break;
+            case zk::Keyboard::J: move = 'j'; break;
             case zk::Keyboard::I: openInventory(); return;
             case zk::Keyboard::Q: zk::GameManager::getInstance().setGameOver(); return;
             default: return;
         }
-        if (hp > 0) turn(dx, dy);
+        if (hp <= 0) return;
+        int dx = 0, dy = 0;
+        directionOf(move, dx, dy);
+        turn(dx, dy);
+        moves.push_back(move);
+        save();
     }
 
     void openInventory() {
@@ -154,8 +277,9 @@ class Dungeon : public zk::Object {
         in_inventory = true;
     }
 
-    void use(int index) {
-        if (index < 0 || index >= static_cast<int>(items.size())) return;
+    // Uses item index of the inventory; false when there is none such.
+    bool use(int index) {
+        if (index < 0 || index >= static_cast<int>(items.size()) || index > 9) return false;
         std::string item = items[static_cast<size_t>(index)];
         items.erase(items.begin() + index);
         if (item == "Healing potion") {
@@ -166,6 +290,7 @@ class Dungeon : public zk::Object {
             std::fill(seen.begin(), seen.end(), true);
             say("The scroll shows you the dungeon.", GOOD);
         }
+        return true;
     }
 
     void turn(int dx, int dy) {
@@ -297,6 +422,10 @@ class Dungeon : public zk::Object {
     bool in_inventory = false;
     int hero_x = 0, hero_y = 0;
     int hp = MAX_HP;
+    std::uint64_t seed;
+    // Every turn since the dungeon was made, as saved; and those of the save it was started from.
+    std::string moves;
+    std::string saved_moves;
 };
 
 // The title picture until a key is pressed; then the dungeon.
@@ -353,7 +482,10 @@ int main() {
             ? static_cast<std::uint64_t>(configured)
             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::vector<zk::Console> title;
-    if (zk::loadXp("title.xp", title) == 0) {
+    SavedGame saved;
+    if (loadSave(saved)) {
+        new Dungeon(saved.seed, &saved);
+    } else if (zk::loadXp("title.xp", title) == 0) {
         log.writeLog("Rogue: title picture loaded.");
         new Title(title, seed);
     } else {
