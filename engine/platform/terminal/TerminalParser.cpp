@@ -44,6 +44,8 @@ Keyboard::Key plainKey(unsigned char c, int &modifiers) {
         case '/': return Keyboard::SLASH;
         case '=': return Keyboard::EQUAL;
         case '\\': return Keyboard::BACKSLASH;
+        // Ctrl-\, which a terminal sends as the one byte its quit signal is bound to by default.
+        case 0x1c: modifiers = CTRL_MODIFIER; return Keyboard::BACKSLASH;
         case '*': return Keyboard::MULTIPLY;
         case '\'':
         case '"': return Keyboard::QUOTE;
@@ -285,6 +287,7 @@ size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out, size_t star
     int modifiers = 0;
     Keyboard::Key key = plainKey(c, modifiers);
     pushKey(out, key, modifiers);
+    if (c < 0x20 && !out.empty() && out.back().kind == TerminalInputItem::KEY) out.back().control = c;
     pushText(out, c);
     return 1;
 }
