@@ -3,6 +3,7 @@
 #include "CodePage437.h"
 #include "LogManager.h"
 #include "ReadableFile.h"
+#include "ReplacingFile.h"
 
 #include <zlib.h>
 
@@ -81,7 +82,8 @@ class Reader {
     bool int32(std::int32_t &value) {
         if (left() < 4) return false;
         std::uint32_t u = 0;
-        for (int i = 3; i >= 0; i--) u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; i--)
+            u = (u << 8) | static_cast<std::uint8_t>(data[pos + static_cast<size_t>(i)]);
         pos += 4;
         std::memcpy(&value, &u, sizeof value);
         return true;
@@ -106,6 +108,25 @@ void putInt32(std::string &out, std::int32_t value) {
     for (int i = 0; i < 4; i++) out += static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
+// Packs data as gzip into packed. Returns false when zlib fails.
+bool gzip(const std::string &data, std::string &packed) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    // 16 + the largest window: gzip framing, as REXPaint writes.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return false;
+    packed.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(&packed[0]);
+    stream.avail_out = static_cast<uInt>(packed.size());
+    int result = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END;
+}
+
 void putRgb(std::string &out, Rgb c) {
     out += static_cast<char>(c.r);
     out += static_cast<char>(c.g);
@@ -126,8 +147,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         return -1;
     }
     if (count < 1 || count > XP_MAX_LAYERS) {
-        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(), static_cast<int>(count),
-                     XP_MAX_LAYERS);
+        log.writeLog("loadXp(): Error! \"%s\" declares %d layers (1 to %d)", path.c_str(),
+                     static_cast<int>(count), XP_MAX_LAYERS);
         return -1;
     }
     std::vector<Console> loaded;
@@ -141,8 +162,8 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
         long long cells = static_cast<long long>(width) * height;
         if (width < 1 || height < 1 || cells > Console::MAX_CELLS ||
             cells * XP_CELL_BYTES > static_cast<long long>(in.left())) {
-            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold", layer + 1,
-                         path.c_str(), static_cast<int>(width), static_cast<int>(height));
+            log.writeLog("loadXp(): Error! layer %d of \"%s\" declares %d x %d cells, which it does not hold",
+                         layer + 1, path.c_str(), static_cast<int>(width), static_cast<int>(height));
             return -1;
         }
         Console console(width, height);
@@ -172,14 +193,26 @@ int saveXp(const std::string &path, const std::vector<Console> &layers) {
         log.writeLog("saveXp(): Error! %zu layers (1 to %d)", layers.size(), XP_MAX_LAYERS);
         return -1;
     }
-    std::string data;
-    putInt32(data, -1);
-    putInt32(data, static_cast<std::int32_t>(layers.size()));
+    // What loadXp would refuse is refused before anything is made or written, so that every save
+    // reads back (and its size is counted where it cannot wrap).
+    long long unpacked_size = 8;
     for (const Console &layer : layers) {
         if (layer.getWidth() < 1) {
             log.writeLog("saveXp(): Error! an empty layer cannot be saved");
             return -1;
         }
+        unpacked_size += 8 + static_cast<long long>(layer.getWidth()) * layer.getHeight() * XP_CELL_BYTES;
+    }
+    if (unpacked_size > XP_UNPACKED_LIMIT) {
+        log.writeLog("saveXp(): Error! \"%s\" would unpack to %lld bytes, more than the %lld a load reads",
+                     path.c_str(), unpacked_size, XP_UNPACKED_LIMIT);
+        return -1;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(unpacked_size));
+    putInt32(data, -1);
+    putInt32(data, static_cast<std::int32_t>(layers.size()));
+    for (const Console &layer : layers) {
         putInt32(data, layer.getWidth());
         putInt32(data, layer.getHeight());
         for (int x = 0; x < layer.getWidth(); x++) {
@@ -192,15 +225,20 @@ int saveXp(const std::string &path, const std::vector<Console> &layers) {
             }
         }
     }
-    gzFile file = gzopen(path.c_str(), "wb");
-    if (!file) {
-        log.writeLog("saveXp(): Error! cannot write \"%s\"", path.c_str());
+    std::string packed;
+    if (!gzip(data, packed)) {
+        log.writeLog("saveXp(): Error! cannot pack \"%s\"", path.c_str());
         return -1;
     }
-    int written = gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
-    int closed = gzclose(file);
-    if (written != static_cast<int>(data.size()) || closed != Z_OK) {
-        log.writeLog("saveXp(): Error! writing \"%s\" failed", path.c_str());
+    if (static_cast<long long>(packed.size()) > XP_FILE_LIMIT) {
+        log.writeLog("saveXp(): Error! \"%s\" would be %zu bytes, more than the %lld a load reads",
+                     path.c_str(), packed.size(), XP_FILE_LIMIT);
+        return -1;
+    }
+    std::string error;
+    if (ReplacingFile::writeWhole(path, packed, error) != 0) {
+        log.writeLog("saveXp(): Error! writing \"%s\" failed (%s); the file there is left as it was",
+                     path.c_str(), error.c_str());
         return -1;
     }
     return 0;
