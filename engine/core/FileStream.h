@@ -23,6 +23,9 @@ class FileStream : public Stream {
         position = 0;
         return file.open(path, limit);
     }
+    // Reads the whole file into memory (see ReadableFile::readIntoMemory), so that the checks and the
+    // loader that follow read the same bytes. Returns 0, or -1 with the reason in getFile().getProblem().
+    int readIntoMemory() { return file.readIntoMemory(); }
     // The checked file underneath.
     const ReadableFile &getFile() const { return file; }
 

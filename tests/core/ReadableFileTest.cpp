@@ -79,3 +79,31 @@ TEST(ReadableFile, FileThatGrowsPastItsLimitIsRefused) {
     EXPECT_EQ("over 15 bytes (it grew while being read)", file.getProblem());
     EXPECT_EQ("", text);
 }
+
+// Read into memory once, a file answers from those bytes however it is rewritten afterwards: what checks
+// it and what decodes it see the same bytes.
+TEST(ReadableFile, InMemoryBytesStayWhenTheFileIsRewrittenInPlace) {
+    zktest::writeFile("once.txt", "0123456789");
+    zk::ReadableFile file;
+    ASSERT_EQ(0, file.open("once.txt", 100));
+    ASSERT_EQ(0, file.readIntoMemory());
+    EXPECT_TRUE(file.isInMemory());
+    // The same file (not a new one under the name), made longer and different.
+    zktest::writeFile("once.txt", "a different and longer text");
+    EXPECT_EQ(10, file.getSize());
+    char buffer[8] = {};
+    EXPECT_EQ(4, file.readAt(6, buffer, 8));
+    EXPECT_EQ("6789", std::string(buffer, 4));
+    EXPECT_EQ(0, file.readAt(10, buffer, 8));
+    std::string text;
+    EXPECT_EQ(0, file.readAll(text));
+    EXPECT_EQ("0123456789", text);
+
+    // Past its limit by the time it is read: refused, as readAll refuses it.
+    zk::ReadableFile grown;
+    ASSERT_EQ(0, grown.open("once.txt", 30));
+    zktest::writeFile("once.txt", std::string(40, 'x'));
+    EXPECT_EQ(-1, grown.readIntoMemory());
+    EXPECT_EQ(zk::ReadableFile::TOO_LARGE, grown.getStatus());
+    EXPECT_FALSE(grown.isOpen());
+}
