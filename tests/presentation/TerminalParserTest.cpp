@@ -177,6 +177,20 @@ TEST(TerminalParser, FlushMakesALoneEscapeTheEscapeKey) {
     EXPECT_FALSE(parser.hasPending());
 }
 
+// A sequence too long to be a terminal's is dropped the same way however the input is cut into reads.
+TEST(TerminalParser, OverlongSequenceReadsTheSameWholeOrInPieces) {
+    std::string bytes = "\x1b[" + std::string(40, '1') + "Ab";
+    zk::TerminalParser whole;
+    std::string at_once = describe(whole.feed(bytes));
+    for (size_t cut = 1; cut < bytes.size(); cut++) {
+        zk::TerminalParser pieces;
+        std::string both = describe(pieces.feed(bytes.substr(0, cut)));
+        std::string rest = describe(pieces.feed(bytes.substr(cut)));
+        EXPECT_EQ(at_once, both + (both.empty() || rest.empty() ? "" : " ") + rest) << cut;
+    }
+    EXPECT_EQ(key(zk::Keyboard::A) + "/1 " + key(zk::Keyboard::B), at_once);
+}
+
 TEST(TerminalParser, EndlessSequenceIsDroppedNotKeptForever) {
     zk::TerminalParser parser;
     EXPECT_EQ("", describe(parser.feed("\x1b[" + std::string(100, '1'))));

@@ -52,8 +52,13 @@ class TerminalParser {
     // Takes pasted bytes from start on as text up to the paste's end. Returns the bytes it used.
     size_t parsePaste(std::vector<TerminalInputItem> &out, size_t start);
 
+    // Drops the rest of a sequence too long to be a terminal's. Returns the bytes it used.
+    size_t skipOverlong(size_t start);
+
     std::string pending;
     bool in_paste = false;
+    // Within a sequence found too long: its parameter and intermediate bytes are dropped.
+    bool in_overlong = false;
 };
 
 }  // namespace zk
