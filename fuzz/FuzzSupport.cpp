@@ -4,6 +4,7 @@
 #include "LogManager.h"
 
 #include <cerrno>   // errno, ERANGE
+#include <cctype>   // std::isxdigit
 #include <climits>  // INT_MAX, INT_MIN
 #include <cstdio>
 #include <cstdlib>  // std::abort, std::strtoll, setenv
@@ -33,6 +34,21 @@ std::vector<std::string> pieces(const std::string &text, char sep) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Every "%" with two hex digits after it as the byte they name.
+std::string percentDecoded(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void quietLog(int log_level) {
@@ -57,7 +73,7 @@ std::string referenceMatch(const std::string &str, const std::string &find) {
         for (const std::string &item : pieces(text, ',')) {
             std::vector<std::string> parts = pieces(item, ':');
             if (parts.empty()) break;
-            table.emplace_back(parts[0], parts.size() > 1 ? parts[1] : "");
+            table.emplace_back(percentDecoded(parts[0]), percentDecoded(parts.size() > 1 ? parts[1] : ""));
         }
     }
     for (const auto &pair : table)

@@ -43,7 +43,9 @@ class Input {
     }
     int anyInt() { return bitsAs<int>(); }
     // Mostly small numbers near the map, now and then anything an int holds.
-    int coordinate(int size) { return byte() % 8 == 0 ? anyInt() : static_cast<int>(byte()) % (size + 4) - 2; }
+    int coordinate(int size) {
+        return byte() % 8 == 0 ? anyInt() : static_cast<int>(byte()) % (size + 4) - 2;
+    }
     float anyFloat() { return bitsAs<float>(); }
     std::string text(size_t longest) {
         size_t length = byte() % (longest + 1);
@@ -70,7 +72,8 @@ void checkDijkstra(const zk::GridMap &map, const zk::DijkstraMap &dijkstra, floa
                           "a path ends at a cell that is not a source");
             float cost = 0;
             for (size_t i = cells.size() - 1; i > 0; i--) {
-                bool straight = cells[i].first == cells[i - 1].first || cells[i].second == cells[i - 1].second;
+                bool straight =
+                    cells[i].first == cells[i - 1].first || cells[i].second == cells[i - 1].second;
                 cost += straight ? 1.0f : diagonal;
             }
             zkfuzz::check(cost == distance, "a path costs other than its distance");
@@ -116,7 +119,8 @@ void fuzzGrid(Input &in) {
         dijkstra.stepDownhill(x, y, nx, ny);
         dijkstra.pathFrom(x, y);
     }
-    zk::computeFov(map, in.coordinate(map.getWidth()), in.coordinate(map.getHeight()), in.anyInt(), in.byte() % 2,
+    zk::computeFov(map, in.coordinate(map.getWidth()), in.coordinate(map.getHeight()), in.anyInt(),
+                   in.byte() % 2,
                    in.byte() % 2 ? zk::FovAlgorithm::RAYCAST : zk::FovAlgorithm::SYMMETRIC_SHADOWCAST);
 }
 
@@ -143,18 +147,24 @@ void fuzzConsole(Input &in) {
     const zk::Rgb fg{1, 2, 3}, bg{4, 5, 6};
     while (!in.empty()) {
         switch (in.byte() % 6) {
-            case 0: console.print(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()), in.text(40), fg); break;
+            case 0:
+                console.print(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
+                              in.text(40), fg);
+                break;
             case 1:
                 console.printRect(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
-                                  in.coordinate(console.getWidth()), in.coordinate(console.getHeight()), in.text(80), fg);
+                                  in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
+                                  in.text(80), fg);
                 break;
             case 2:
                 console.drawFrame(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
-                                  in.coordinate(console.getWidth()), in.coordinate(console.getHeight()), in.text(20), fg);
+                                  in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
+                                  in.text(20), fg);
                 break;
             case 3:
                 console.fill(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
-                             in.coordinate(console.getWidth()), in.coordinate(console.getHeight()), in.anyInt() & 0x1FFFFF, fg, bg);
+                             in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
+                             in.anyInt() & 0x1FFFFF, fg, bg);
                 break;
             case 4: {
                 zk::Console other(in.byte() % 10, in.byte() % 10);
@@ -162,7 +172,10 @@ void fuzzConsole(Input &in) {
                 console.blit(other, in.coordinate(console.getWidth()), in.coordinate(console.getHeight()));
                 break;
             }
-            default: console.put(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()), in.anyInt() & 0x1FFFFF, fg, bg); break;
+            default:
+                console.put(in.coordinate(console.getWidth()), in.coordinate(console.getHeight()),
+                            in.anyInt() & 0x1FFFFF, fg, bg);
+                break;
         }
     }
     console.text();

@@ -23,9 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     std::string got = zk::match(rest, find);
     zkfuzz::check(got == zkfuzz::referenceMatch(rest, find), "first lookup", find);
-    for (char c : got)
-        zkfuzz::check(c != ',' && c != ':' && c != ' ' && c != '\n', "value holds a separator");
+    // Only an escape brings a separator back into a value.
+    if (rest.find('%') == std::string::npos) {
+        for (char c : got)
+            zkfuzz::check(c != ',' && c != ':' && c != ' ' && c != '\n', "value holds a separator");
+    }
     zkfuzz::check(zk::match("", find_again) == zkfuzz::referenceMatch("", find_again), "second lookup",
                   find_again);
+    // Whatever a value holds, escaped it comes back as it was.
+    std::string escaped = zk::escapeMatchValue(got);
+    // (The reference reads the same text, so that both tables stay alike for the next input.)
+    std::string text = "k:" + escaped + ",";
+    zkfuzz::check(zk::match(text, "k") == got && zkfuzz::referenceMatch(text, "k") == got, "escaped value",
+                  escaped);
     return 0;
 }

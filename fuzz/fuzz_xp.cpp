@@ -1,7 +1,7 @@
 // Writes arbitrary bytes as a REXPaint image and loads it. The bytes are the image's unpacked content
 // (gzip-compressed here before writing) unless they start with gzip's first byte (0x1f), when they
-// are written as they are, so that both the layer reader and the gzip reader see arbitrary input. A file is either
-// refused with the layers untouched or loads into layers that saveXp writes back and loadXp reads
+// are written as they are, so that both the layer reader and the gzip reader see arbitrary input. A file is
+// either refused with the layers untouched or loads into layers that saveXp writes back and loadXp reads
 // again unchanged. Seeds in fuzz/seeds/xp.
 
 #include "FuzzSupport.h"
@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zkfuzz::check(again.size() == layers.size(), "the layer count changed");
     for (size_t i = 0; i < layers.size(); i++) {
         // Cells whose code point has no code page 437 glyph come back as '?': compare the rest.
-        zkfuzz::check(again[i].getWidth() == layers[i].getWidth() && again[i].getHeight() == layers[i].getHeight(),
-                      "a layer's size changed");
+        zkfuzz::check(
+            again[i].getWidth() == layers[i].getWidth() && again[i].getHeight() == layers[i].getHeight(),
+            "a layer's size changed");
         for (int y = 0; y < layers[i].getHeight(); y++) {
             for (int x = 0; x < layers[i].getWidth(); x++) {
                 const zk::Cell &a = layers[i].at(x, y), &b = again[i].at(x, y);

@@ -214,6 +214,9 @@ std::string audioFileProblem(const ReadableFile &file, bool is_sound, AudioHeade
         problem = oggProblem(file, is_sound, header);
     }
     if (problem.empty() && is_sound && !header.format.empty()) problem = lengthProblem(header);
+    // Music has no size limit: a file the checks cannot vouch for would have the decoder search all of
+    // it for something to play (a minute for ten gigabytes that are not audio).
+    if (problem.empty() && !is_sound && header.format.empty()) problem = "not a WAV, FLAC or Ogg Vorbis file";
     if (p_header) *p_header = header;
     return problem;
 }

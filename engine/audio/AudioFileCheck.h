@@ -27,7 +27,9 @@ struct AudioHeader {
 // wrong with it. Reads the header of every format the decoder takes (WAV, FLAC, Ogg Vorbis): a
 // size claimed beyond the file, a channel count or sample rate that cannot be played. For a sound
 // (as opposed to music, which streams), also a declared length past MAX_SOUND_SECONDS or
-// MAX_SOUND_SAMPLES, or none at all. p_header, when given, receives what the header said.
+// MAX_SOUND_SAMPLES, or none at all; for music, a file in none of those formats (an Ogg file of
+// another codec too), which the decoder would search to its end. p_header, when given, receives what the
+// header said.
 std::string audioFileProblem(const ReadableFile &file, bool is_sound, AudioHeader *p_header = nullptr);
 
 }  // namespace zk

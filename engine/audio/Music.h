@@ -23,11 +23,14 @@ class Music {
     void setLabel(std::string new_label);
     std::string getLabel() const;
 
-    // Starts the track, or resumes it when paused.
+    // Starts the track, or resumes it when paused. With no sound device it stays silent: nothing is
+    // read, decoded or mixed.
     void play(bool loop = false);
     void pause();
     // Stops it; the next play starts from the beginning.
     void stop();
+    // Whether the track plays or is paused (and could be resumed); false once stopped or ended.
+    bool isPlaying() const;
 
     // The streaming player itself.
     sf::Music *getMusic();

@@ -2,8 +2,11 @@
 
 #include "ReadableFile.h"
 
+#include <algorithm>  // std::min
+#include <cstring>    // std::memcpy
 #include <string>
 #include <utility>  // std::declval
+#include <vector>
 
 namespace zk {
 
@@ -21,15 +24,38 @@ class FileStream : public Stream {
     // Returns 0, or -1 with the reason in getFile().getProblem().
     int open(const std::string &path, long long limit) {
         position = 0;
+        block_start = 0;
+        block_length = 0;
         return file.open(path, limit);
     }
+    // Reads the whole file into memory (see ReadableFile::readIntoMemory), so that the checks and the
+    // loader that follow read the same bytes. Returns 0, or -1 with the reason in getFile().getProblem().
+    int readIntoMemory() { return file.readIntoMemory(); }
     // The checked file underneath.
     const ReadableFile &getFile() const { return file; }
 
     // Bytes read, the new position, the position, the size; -1 on failure.
     Offset read(void *p_data, Offset size) override {
         if (!file.isOpen() || size < 0) return -1;
-        long long got = file.readAt(position, p_data, size);
+        long long got = 0;
+        if (file.isInMemory() || size >= BLOCK_SIZE) {
+            got = file.readAt(position, p_data, size);
+        } else {
+            // Decoders read a sample or a header field at a time: served from one block read ahead, not a
+            // system call each.
+            if (position < block_start || position + size > block_start + block_length) {
+                block.resize(static_cast<size_t>(BLOCK_SIZE));
+                block_start = position;
+                block_length = file.readAt(position, block.data(), BLOCK_SIZE);
+                if (block_length < 0) {
+                    block_length = 0;
+                    return -1;
+                }
+            }
+            got = std::min<long long>(size, block_start + block_length - position);
+            if (got > 0)
+                std::memcpy(p_data, block.data() + (position - block_start), static_cast<size_t>(got));
+        }
         if (got > 0) position += got;
         return got;
     }
@@ -42,8 +68,13 @@ class FileStream : public Stream {
     Offset getSize() override { return file.isOpen() ? file.getSize() : -1; }
 
   private:
+    static constexpr long long BLOCK_SIZE = 64 * 1024;
     ReadableFile file;
     Offset position = 0;
+    // The bytes read ahead: block_length of them from block_start.
+    std::vector<char> block;
+    long long block_start = 0;
+    long long block_length = 0;
 };
 
 }  // namespace zk

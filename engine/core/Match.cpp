@@ -23,6 +23,34 @@ std::string withoutWhitespace(const std::string &str) {
     return stripped;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool escapeAt(const std::string &text, size_t i) {
+    return text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0;
+}
+
+// Text written before escapes existed holds no "%" with two hex digits but where the writer put one,
+// so a lone "%" (as in "100%") stays itself.
+std::string unescaped(const std::string &text) {
+    if (text.find('%') == std::string::npos) return text;
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        if (escapeAt(text, i)) {
+            plain += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
 // Splits text at any run of separators, skipping empty pieces, like strtok but reentrant.
 class Tokenizer {
   public:
@@ -85,8 +113,8 @@ void parse(const std::string &str) {
         std::string value;
         if (!parts.next(value)) value.clear();
         log_manager.writeLog(25, "\tval %s", value.c_str());
-        keys.push_back(key);
-        values.push_back(value);
+        keys.push_back(unescaped(key));
+        values.push_back(unescaped(value));
     }
     log_manager.writeLog(25, "match(): parsed.");
     for (size_t i = 0; i < keys.size(); i++) {
@@ -95,6 +123,23 @@ void parse(const std::string &str) {
 }
 
 }  // namespace
+
+std::string escapeMatchValue(const std::string &text) {
+    const char *const HEX = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ',' || c == ':' || std::isspace(c) || escapeAt(text, i)) {
+            escaped += '%';
+            escaped += HEX[c >> 4];
+            escaped += HEX[c & 15];
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
 
 std::string match(std::string str, std::string find) {
     LogManager &log_manager = LogManager::getInstance();

@@ -1,14 +1,15 @@
 #include "ReadableFile.h"
 
+#include <algorithm>  // std::min
 #include <cerrno>
-#include <cstring>     // std::strerror
+#include <cstring>     // std::strerror, std::memcpy
 #include <fcntl.h>     // open, fcntl, O_NONBLOCK
 #include <sys/stat.h>  // fstat, S_ISREG
 #include <unistd.h>    // read, pread, close
 
 namespace zk {
 
-ReadableFile::ReadableFile() : fd(-1), size(0), limit(-1), status(NOT_OPENED) {}
+ReadableFile::ReadableFile() : fd(-1), size(0), limit(-1), status(NOT_OPENED), in_memory(false) {}
 
 ReadableFile::~ReadableFile() { close(); }
 
@@ -54,6 +55,9 @@ void ReadableFile::close() {
     if (fd >= 0) ::close(fd);
     fd = -1;
     size = 0;
+    in_memory = false;
+    bytes.clear();
+    bytes.shrink_to_fit();
     status = NOT_OPENED;
 }
 
@@ -70,6 +74,10 @@ long long ReadableFile::getSize() const { return size; }
 int ReadableFile::readAll(std::string &text) {
     text.clear();
     if (fd < 0) return -1;
+    if (in_memory) {
+        text = bytes;
+        return 0;
+    }
     // The file may have grown since it was measured: read no further than the limit allows.
     long long most = limit >= 0 ? limit : size;
     text.resize(static_cast<size_t>(size));
@@ -103,6 +111,12 @@ int ReadableFile::readAll(std::string &text) {
 
 long long ReadableFile::readAt(long long offset, void *p_buffer, long long count) const {
     if (fd < 0 || offset < 0 || count < 0) return -1;
+    if (in_memory) {
+        long long held = static_cast<long long>(bytes.size());
+        long long got = offset >= held ? 0 : std::min(count, held - offset);
+        if (got > 0) std::memcpy(p_buffer, bytes.data() + offset, static_cast<size_t>(got));
+        return got;
+    }
     long long done = 0;
     char *p_bytes = static_cast<char *>(p_buffer);
     while (done < count) {
@@ -115,5 +129,18 @@ long long ReadableFile::readAt(long long offset, void *p_buffer, long long count
     }
     return done;
 }
+
+int ReadableFile::readIntoMemory() {
+    if (fd < 0) return -1;
+    if (in_memory) return 0;
+    std::string read;
+    if (readAll(read) != 0) return fail(status == TOO_LARGE ? TOO_LARGE : NOT_OPENED, problem);
+    bytes.swap(read);
+    size = static_cast<long long>(bytes.size());
+    in_memory = true;
+    return 0;
+}
+
+bool ReadableFile::isInMemory() const { return in_memory; }
 
 }  // namespace zk

@@ -45,6 +45,13 @@ class ReadableFile {
     int readAll(std::string &text);
     // Reads up to count bytes at offset. Returns the bytes read (0 at the end), or -1.
     long long readAt(long long offset, void *p_buffer, long long count) const;
+    // Reads the whole file into memory, once: from then on getSize, readAt and readAll answer from
+    // those bytes, so that what checks a file and what decodes it see the very same bytes however
+    // the file changes meanwhile. Returns 0, or -1 (the file closed, with getStatus and getProblem)
+    // when it cannot be read or has grown past its limit.
+    int readIntoMemory();
+    // Whether readIntoMemory holds the file's bytes.
+    bool isInMemory() const;
 
   private:
     int fail(Status status, const std::string &problem);
@@ -53,6 +60,8 @@ class ReadableFile {
     long long size;
     long long limit;
     Status status;
+    bool in_memory;
+    std::string bytes;
     std::string problem;
 };
 

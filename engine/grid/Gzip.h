@@ -9,7 +9,7 @@ namespace zk {
 // within the limit.
 bool gunzip(const std::string &packed, long long limit, std::string &unpacked, const char *who,
             const std::string &path);
-// Writes data to path as gzip data. Returns 0, or -1 with a log line naming who and path.
-int gzipToFile(const std::string &data, const std::string &path, const char *who);
+// Packs data as gzip data (one member, as REXPaint writes) into packed. Returns false when it cannot.
+bool gzip(const std::string &data, std::string &packed);
 
 }  // namespace zk

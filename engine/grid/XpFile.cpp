@@ -4,6 +4,7 @@
 #include "Gzip.h"
 #include "LogManager.h"
 #include "ReadableFile.h"
+#include "ReplacingFile.h"
 
 #include <cstdint>  // std::int32_t, std::uint8_t
 #include <cstring>  // std::memcpy
@@ -130,14 +131,26 @@ int saveXp(const std::string &path, const std::vector<Console> &layers) {
         log.writeLog("saveXp(): Error! %zu layers (1 to %d)", layers.size(), XP_MAX_LAYERS);
         return -1;
     }
-    std::string data;
-    putInt32(data, -1);
-    putInt32(data, static_cast<std::int32_t>(layers.size()));
+    // What loadXp would refuse is refused before anything is made or written, so that every save
+    // reads back (and its size is counted where it cannot wrap).
+    long long unpacked_size = 8;
     for (const Console &layer : layers) {
         if (layer.getWidth() < 1) {
             log.writeLog("saveXp(): Error! an empty layer cannot be saved");
             return -1;
         }
+        unpacked_size += 8 + static_cast<long long>(layer.getWidth()) * layer.getHeight() * XP_CELL_BYTES;
+    }
+    if (unpacked_size > XP_UNPACKED_LIMIT) {
+        log.writeLog("saveXp(): Error! \"%s\" would unpack to %lld bytes, more than the %lld a load reads",
+                     path.c_str(), unpacked_size, XP_UNPACKED_LIMIT);
+        return -1;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(unpacked_size));
+    putInt32(data, -1);
+    putInt32(data, static_cast<std::int32_t>(layers.size()));
+    for (const Console &layer : layers) {
         putInt32(data, layer.getWidth());
         putInt32(data, layer.getHeight());
         for (int x = 0; x < layer.getWidth(); x++) {
@@ -150,7 +163,23 @@ int saveXp(const std::string &path, const std::vector<Console> &layers) {
             }
         }
     }
-    return gzipToFile(data, path, "saveXp()");
+    std::string packed;
+    if (!gzip(data, packed)) {
+        log.writeLog("saveXp(): Error! cannot pack \"%s\"", path.c_str());
+        return -1;
+    }
+    if (static_cast<long long>(packed.size()) > XP_FILE_LIMIT) {
+        log.writeLog("saveXp(): Error! \"%s\" would be %zu bytes, more than the %lld a load reads",
+                     path.c_str(), packed.size(), XP_FILE_LIMIT);
+        return -1;
+    }
+    std::string error;
+    if (ReplacingFile::writeWhole(path, packed, error) != 0) {
+        log.writeLog("saveXp(): Error! writing \"%s\" failed (%s); the file there is left as it was",
+                     path.c_str(), error.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace zk

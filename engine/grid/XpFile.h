@@ -18,8 +18,10 @@ const long long XP_UNPACKED_LIMIT = 64LL * 1024 * 1024;
 // out. Returns 0, or -1 with a log line (layers untouched) for a file that is missing, not a
 // regular file, not gzip, truncated, or that declares sizes it does not hold.
 int loadXp(const std::string &path, std::vector<Console> &layers);
-// Writes layers as a REXPaint image REXPaint opens. Code points with no code page 437 glyph are
-// written as '?'. Returns 0, or -1 with a log line.
+// Writes layers as a REXPaint image REXPaint opens, into a new file that replaces the one at path
+// only once whole. Code points with no code page 437 glyph are written as '?'. Returns 0, or -1 with a
+// log line and nothing written when the image is past what loadXp reads (XP_UNPACKED_LIMIT unpacked,
+// XP_FILE_LIMIT packed) or the write fails (the file at path is then as it was).
 int saveXp(const std::string &path, const std::vector<Console> &layers);
 
 }  // namespace zk

@@ -97,7 +97,7 @@ Box Animation::getBox() const {
 std::string Animation::serialize(std::string attr) {
     std::string result;
     if (attr == "ALL" || (attr.empty() && modified) || attr.find("ANIMATION,") != std::string::npos) {
-        result += "sprite_name:" + name + ",";
+        result += "sprite_name:" + escapeMatchValue(name) + ",";
         result += "sprite_index:" + toString(index) + ",";
         result += "sprite_slowdown_count:" + toString(slowdown_count) + ",";
         modified = false;

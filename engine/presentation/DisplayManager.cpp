@@ -8,12 +8,12 @@
 #include "InputSource.h"
 #include "LogManager.h"
 #include "NativeWindow.h"
+#include "ReplacingFile.h"
 #include "Utf8.h"
 
 #include <algorithm>  // std::min, std::max
 #include <cmath>      // std::ceil, std::floor, std::isfinite, std::round
 #include <climits>    // INT_MAX
-#include <cstdio>     // std::fopen, std::fwrite
 #include <cstdlib>    // std::getenv
 #include <utility>    // std::swap
 
@@ -170,10 +170,8 @@ namespace {
 int writeScreenFile(const std::string &text) {
     const char *path = std::getenv("ZELKOR_SCREEN");
     if (!path || !*path) return 0;
-    std::FILE *p_file = std::fopen(path, "wb");
-    bool written = p_file && std::fwrite(text.data(), 1, text.size(), p_file) == text.size();
-    if (p_file && std::fclose(p_file) != 0) written = false;
-    if (!written) {
+    std::string error;
+    if (ReplacingFile::writeWhole(path, text, error) != 0) {
         LogManager::getInstance().writeLog(
             "DisplayManager::shutDown(): Error! cannot write the screen text to '%s'.", path);
         return -1;

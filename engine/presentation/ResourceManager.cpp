@@ -506,7 +506,15 @@ int ResourceManager::loadMusic(std::string filename, std::string label) {
         log.writeLog("%s not started!", getType().c_str());
         return -1;
     }
-    if (music_count == MAX_MUSICS) {
+    // A place whose music was unloaded and no longer plays is free again; one that still plays keeps
+    // it, so that a track unloaded while heard is never cut off by another load.
+    int place = music_count;
+    if (place == MAX_MUSICS) {
+        for (int i = 0; i < music_count && place == MAX_MUSICS; i++) {
+            if (music[i].getLabel().empty() && !music[i].isPlaying()) place = i;
+        }
+    }
+    if (place == MAX_MUSICS) {
         log.writeLog("ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).",
                      MAX_MUSICS);
         return -1;
@@ -515,14 +523,14 @@ int ResourceManager::loadMusic(std::string filename, std::string label) {
         log.writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
         return -1;
     }
-    if (music[music_count].loadMusic(filename) == -1) {
+    if (music[place].loadMusic(filename) == -1) {
         log.writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
                      filename.c_str());
         return -1;
     }
-    music[music_count].setLabel(label);
+    music[place].setLabel(label);
     log.writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.", label.c_str());
-    music_count++;
+    if (place == music_count) music_count++;
     return 0;
 }
 
@@ -551,6 +559,8 @@ Music *ResourceManager::getMusic(std::string label) {
     return nullptr;
 }
 
-void ResourceManager::setShownBy(std::function<int(const Sprite *)> counter) { shown_by = std::move(counter); }
+void ResourceManager::setShownBy(std::function<int(const Sprite *)> counter) {
+    shown_by = std::move(counter);
+}
 
 }  // namespace zk

@@ -69,9 +69,11 @@ class ResourceManager : public Manager {
     // The first sound labelled label, or null (with a warning).
     Sound *getSound(std::string label);
 
-    // Opens a music track for streaming under a non-empty label. Returns 0, or -1.
+    // Opens a music track for streaming under a non-empty label, in a new place or, once all
+    // MAX_MUSICS are used, in the place of an unloaded track that no longer plays. Returns 0, or -1.
     int loadMusic(std::string filename, std::string label);
-    // Hides the first music labelled label (its place is not reused). Returns 0, or -1 when none.
+    // Hides the first music labelled label (neither stopped nor closed: a track still playing keeps its
+    // place; a stopped one's place is taken by a later load). Returns 0, or -1 when none.
     int unloadMusic(std::string label);
     // The first music labelled label, or null (with a warning).
     Music *getMusic(std::string label);

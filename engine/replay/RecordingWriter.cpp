@@ -3,9 +3,8 @@
 #include "EventKeyboard.h"
 #include "LogManager.h"
 
-#include <cerrno>   // errno
+#include <cstdio>   // std::snprintf
 #include <cstdlib>  // std::strtof
-#include <cstring>  // std::strerror
 
 namespace zk {
 
@@ -43,18 +42,14 @@ std::string nameOf(int value, const char *const *names, int count) {
 
 }  // namespace
 
-RecordingWriter::RecordingWriter() : p_file(nullptr) {}
+RecordingWriter::RecordingWriter() = default;
 
-RecordingWriter::~RecordingWriter() {
-    if (p_file) std::fclose(p_file);
-}
+RecordingWriter::~RecordingWriter() = default;
 
 int RecordingWriter::open(const std::string &new_path) {
-    if (p_file) std::fclose(p_file);
     path = new_path;
     error.clear();
-    p_file = std::fopen(path.c_str(), "w");
-    if (!p_file) {
+    if (file.open(path) != 0) {
         LogManager::getInstance().writeLog("RecordingWriter::open(): Error! cannot write recording '%s'.",
                                            path.c_str());
         return -1;
@@ -62,23 +57,21 @@ int RecordingWriter::open(const std::string &new_path) {
     return 0;
 }
 
-bool RecordingWriter::isOpen() const { return p_file != nullptr; }
+bool RecordingWriter::isOpen() const { return file.isOpen(); }
 
 int RecordingWriter::writeLine(const std::string &line) {
-    if (!p_file) return -1;
-    errno = 0;
-    if (std::fputs(line.c_str(), p_file) < 0 || std::fputc('\n', p_file) == EOF || std::fflush(p_file) != 0) {
-        error = errno != 0 ? std::strerror(errno) : "write failed";
+    if (!file.isOpen()) return -1;
+    std::string whole = line + "\n";
+    if (file.write(whole.data(), whole.size()) != 0) {
+        error = file.getError();
         return -1;
     }
     return 0;
 }
 
-void RecordingWriter::close() {
-    // What is still buffered cannot be written either.
-    if (p_file) std::fclose(p_file);
-    p_file = nullptr;
-}
+void RecordingWriter::close() { file.abandon(); }
+
+const std::string &RecordingWriter::getTemporaryName() const { return file.getTemporaryName(); }
 
 const std::string &RecordingWriter::getError() const { return error; }
 
@@ -88,15 +81,20 @@ int RecordingWriter::writeStart(int seed) {
 }
 
 int RecordingWriter::writeStep(const Recording::Step &step) {
-    if (step.inputs.empty() && step.path_work == 0) return p_file ? 0 : -1;
+    if (step.inputs.empty() && step.path_work == 0) return file.isOpen() ? 0 : -1;
     return writeLine(stepLine(step));
 }
 
 int RecordingWriter::writeEnd(int end) {
-    int result = writeLine("end " + std::to_string(end));
-    if (p_file) std::fclose(p_file);
-    p_file = nullptr;
-    return result;
+    if (writeLine("end " + std::to_string(end)) != 0) {
+        file.abandon();
+        return -1;
+    }
+    if (file.commit() != 0) {
+        error = file.getError();
+        return -1;
+    }
+    return 0;
 }
 
 std::string RecordingWriter::stepLine(const Recording::Step &step) {

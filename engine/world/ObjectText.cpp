@@ -150,7 +150,7 @@ std::string Object::serialize(std::string attr) {
                 for (int i = 0; i < event_count; i++) {
                     char key[32];
                     std::snprintf(key, sizeof key, "event_name[%d]:", i);
-                    s += key + event_name[i] + ",";
+                    s += key + escapeMatchValue(event_name[i]) + ",";
                 }
                 break;
             case BOX:
@@ -163,7 +163,7 @@ std::string Object::serialize(std::string attr) {
                 s += item("pos-x", zk::toString(position.getX()));
                 s += item("pos-y", zk::toString(position.getY()));
                 break;
-            case TYPE: s += item("type", type); break;
+            case TYPE: s += item("type", escapeMatchValue(type)); break;
             // The animation writes itself only when it changed since it last did.
             case ANIMATION: s += animation.serialize(""); break;
             case ALTITUDE: s += item("altitude", zk::toString(altitude)); break;

@@ -199,7 +199,7 @@ std::string ViewObject::serialize(std::string attr) {
         std::string value;
     };
     const Item items[VIEW_ATTR_COUNT] = {
-        {VIEW_STRING, "VIEW_STRING,", "view_string:", view_string},
+        {VIEW_STRING, "VIEW_STRING,", "view_string:", escapeMatchValue(view_string)},
         {VALUE, "VALUE,", "view_value:", zk::toString(value)},
         {BORDER, "BORDER,", "view_border:", zk::toString(border)},
         {COLOR, "COLOR,", "view_color:", zk::toString(static_cast<int>(color))},

@@ -76,6 +76,37 @@ TEST(Match, HandlesLongAndBinaryText) {
     EXPECT_EQ("v", zk::match(junk + ",key:v,", "key"));
 }
 
+// Escaped values come back exactly through the matcher, whatever they hold; values that need no escape
+// are written as they are.
+TEST(Match, EscapedValuesComeBackIdentical) {
+    const std::string values[] = {
+        "plain",       "Game Over",   "HP:",    "a,b:c", " lead and trail ", "100%",
+        "50%25",       "%",           "%2",     "%zz",   "tab\there",        "line\nbreak\r",
+        "back\\slash", "caf\xc3\xa9", "::,,  ", "%%41",  "\x01\x7f",
+    };
+    for (const std::string &value : values) {
+        std::string text = "k:" + zk::escapeMatchValue(value) + ",other:x,";
+        EXPECT_EQ(value, zk::match(text, "k")) << text;
+        EXPECT_EQ("x", zk::match("", "other")) << text;
+    }
+    EXPECT_EQ("plain", zk::escapeMatchValue("plain"));
+    EXPECT_EQ("100%", zk::escapeMatchValue("100%"));
+    EXPECT_EQ("Game%20Over", zk::escapeMatchValue("Game Over"));
+    EXPECT_EQ("HP%3A", zk::escapeMatchValue("HP:"));
+    EXPECT_EQ("a%2Cb", zk::escapeMatchValue("a,b"));
+    EXPECT_EQ("50%2525", zk::escapeMatchValue("50%25"));
+}
+
+// Text written before values were escaped reads as it did: blanks around and inside values dropped, a
+// lone "%" kept.
+TEST(Match, OldTextReadsAsBefore) {
+    EXPECT_EQ("GameOver", zk::match("view_string: Game Over ,type : Big Saucer,", "view_string"));
+    EXPECT_EQ("BigSaucer", zk::match("", "type"));
+    EXPECT_EQ("100%", zk::match("v:100%,w:%z1,", "v"));
+    EXPECT_EQ("%z1", zk::match("", "w"));
+    EXPECT_EQ("3", zk::match(" pos-x : 3 , pos-y:4,", "pos-x"));
+}
+
 class MatchLogTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>  // access
+
 #include <string>
 
 namespace {
@@ -205,9 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The writer flushes every line: a run that dies mid-way leaves a file that reads as cut short at
 // its last step, and the finished file reads back whole.
+// Lines reach a new file beside the old one as they are written (a run that dies keeps them there);
+// the end line puts it in the old one's place.
 TEST(RecordingWriter, EachLineReachesTheFileAsItIsWritten) {
     zk::Recording r = sample();
     zk::RecordingWriter writer;
+    zktest::writeFile("run.zkrec", "the recording before");
     ASSERT_EQ(0, writer.open("run.zkrec"));
     ASSERT_EQ(0, writer.writeStart(r.getSeed()));
     zk::Recording::Step empty;
@@ -217,12 +222,15 @@ TEST(RecordingWriter, EachLineReachesTheFileAsItIsWritten) {
 
     zk::Recording back;
     std::string error;
-    EXPECT_EQ(-1, zk::RecordingReader::read(zktest::readFile("run.zkrec"), back, error));
+    std::string partial = writer.getTemporaryName();
+    EXPECT_EQ(-1, zk::RecordingReader::read(zktest::readFile(partial), back, error));
     EXPECT_EQ("line 5: the recording stops here without the end line (cut short?)", error);
+    EXPECT_EQ("the recording before", zktest::readFile("run.zkrec"));
 
     ASSERT_EQ(0, writer.writeEnd(r.getEnd()));
     EXPECT_FALSE(writer.isOpen());
     EXPECT_EQ(SAMPLE_TEXT, zktest::readFile("run.zkrec"));
+    EXPECT_NE(0, access(partial.c_str(), F_OK));
     EXPECT_EQ(-1, writer.writeStep(r.getSteps()[0])) << "nothing is written after the end";
 }
 

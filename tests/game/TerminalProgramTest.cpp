@@ -20,7 +20,7 @@
 #include <sys/ioctl.h>  // TIOCSWINSZ, TIOCSCTTY
 #include <sys/wait.h>   // waitpid
 #include <thread>       // std::this_thread::sleep_for
-#include <unistd.h>     // getcwd, symlink, getpid, fork
+#include <unistd.h>     // getcwd, symlink, getpid, fork, access
 #include <vector>
 
 namespace {
@@ -208,6 +208,30 @@ TEST_F(TerminalProgram, CtrlZStopsWithTheTerminalGivenBackAndFgResumes) {
     send("Q");
     ASSERT_TRUE(waitFor([&] { return !zktest::readFile(folder + "/stty-after").empty(); })) << screen();
     EXPECT_EQ(zktest::readFile(folder + "/stty-before"), zktest::readFile(folder + "/stty-after"));
+    EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0\n"; })) << terminalState();
+}
+
+// Text pasted into the game in an interactive shell, with the terminal's signal characters in it: they
+// neither stop nor end the game, so the shell never gets the rest of the paste to run; Q afterwards
+// still ends the game as usual.
+TEST_F(TerminalProgram, ControlBytesInAPasteAreNoSignals) {
+    run(tmux("new-session -d -s zk -x 100 -y 30 \"env -u DISPLAY PS1='$ ' bash --norc --noprofile -i\""));
+    started = true;
+    ASSERT_TRUE(waitForText("$")) << screen();
+    send("'cd " + folder + " && stty -g >stty-before && ZELKOR_CONFIG=zk-config.txt " + ZK_WAY_OUT +
+         " wait; echo $? >exit-code; stty -g >stty-after' Enter");
+    ASSERT_TRUE(waitForText(READY)) << screen();
+    for (const char *control : {"\x1a", "\x03", "\x1c"}) {
+        zktest::writeFile(folder + "/paste.txt",
+                          std::string("text") + control + "echo PWNED > pwned.txt\rmore\r");
+        run(tmux("load-buffer -b z " + folder + "/paste.txt"));
+        run(tmux("paste-buffer -p -b z -t zk"));
+    }
+    send("Q");
+    ASSERT_TRUE(waitFor([&] { return !zktest::readFile(folder + "/stty-after").empty(); })) << screen();
+    EXPECT_EQ("0\n", exitCode());
+    EXPECT_EQ(zktest::readFile(folder + "/stty-before"), zktest::readFile(folder + "/stty-after"));
+    EXPECT_NE(0, access((folder + "/pwned.txt").c_str(), F_OK));
     EXPECT_TRUE(waitFor([&] { return terminalState() == "0 1 0\n"; })) << terminalState();
 }
 

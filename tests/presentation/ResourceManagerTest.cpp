@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "Music.h"
 #include "Object.h"
 #include "Sprite.h"
 #include "TestSupport.h"
@@ -12,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>    // std::sin
+#include <cstdio>   // std::remove
 #include <cstdint>  // uint32_t, uint64_t
 #include <filesystem>
 #include <fstream>
 #include <iterator>  // std::istreambuf_iterator
 #include <string>
 #include <sys/resource.h>  // getrusage
+#include <unistd.h>        // truncate
 #include <vector>
 
 #if ZK_HAS_AUDIO
@@ -344,14 +347,41 @@ TEST_F(ResourceManagerTest, AudioFilesThatCanNeverPlayAreRefused) {
     }
 }
 
+// Music has no size limit, so what is not audio is refused by its header, before anything reads on: a
+// sparse file of 10 GB is no slower to refuse than a small one.
+TEST_F(ResourceManagerTest, MusicThatIsNotAudioIsRefusedByItsHeader) {
+    { std::ofstream("not-audio.wav", std::ios::binary) << "This is no audio file at all."; }
+    ASSERT_EQ(0, truncate("not-audio.wav", 10LL * 1000 * 1000 * 1000));
+    EXPECT_EQ(-1, rm.loadMusic("not-audio.wav", "big"));
+    auto lines = stop();
+    EXPECT_TRUE(zktest::contains(
+        lines, "Music::loadMusic(): Error! 'not-audio.wav': not a WAV, FLAC or Ogg Vorbis file."));
+    std::remove("not-audio.wav");
+}
+
 TEST_F(ResourceManagerTest, SoundAndMusicLimits) {
     std::string tone = writeTone("tone.wav", 0.05f);
     for (int i = 0; i < zk::MAX_SOUNDS; i++) ASSERT_EQ(0, rm.loadSound(tone, "s" + std::to_string(i)));
     EXPECT_EQ(-1, rm.loadSound(tone, "one-too-many"));
     for (int i = 0; i < zk::MAX_MUSICS; i++) ASSERT_EQ(0, rm.loadMusic(tone, "m" + std::to_string(i)));
+    // A track unloaded while it plays keeps its place: the table stays full.
+    zk::Music *p_playing = rm.getMusic("m0");
+    ASSERT_NE(nullptr, p_playing);
+    p_playing->play(true);
+    EXPECT_TRUE(p_playing->isPlaying());
     EXPECT_EQ(0, rm.unloadMusic("m0"));
     EXPECT_EQ(nullptr, rm.getMusic("m0"));
-    EXPECT_EQ(-1, rm.loadMusic(tone, "still-full"));  // unloading frees no place
+    EXPECT_EQ(-1, rm.loadMusic(tone, "still-full"));
+    // Stopped, its place is free again; and a game that loads and unloads a tune over and over never
+    // runs out.
+    p_playing->stop();
+    for (int i = 0; i < 2 * zk::MAX_MUSICS; i++) {
+        ASSERT_EQ(0, rm.loadMusic(tone, "again")) << i;
+        ASSERT_EQ(0, rm.unloadMusic("again")) << i;
+    }
+    EXPECT_EQ(0, rm.loadMusic(tone, "last"));
+    EXPECT_EQ(-1, rm.loadMusic(tone, "one-too-many"));
+    EXPECT_NE(nullptr, rm.getMusic("m49"));
     auto lines = stop();
     EXPECT_TRUE(zktest::contains(
         lines, "ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));

@@ -256,4 +256,33 @@ TEST(TerminalInput, WaitSkipsTheAutoRepeatOfTheKeyThatStartedIt) {
     }
 }
 
+// The terminal's signal characters typed as keys go to the device, which sends their signals; inside a
+// paste they are neither signals nor keys, and the text around them stays.
+class SignalCharacters : public zk::TerminalInput {
+  public:
+    SignalCharacters() : zk::TerminalInput(-1, RELEASE_MS) {}
+    std::string taken;
+
+  protected:
+    bool takeSignalCharacter(unsigned char byte) override {
+        if (byte != 0x03 && byte != 0x1a && byte != 0x1c) return false;
+        taken += std::to_string(byte) + " ";
+        return true;
+    }
+};
+
+TEST(TerminalInput, SignalCharactersOnlyOutsideAPaste) {
+    SignalCharacters input;
+    Delivered out;
+    input.feed(std::string("\x03") +
+                   "\x1b[200~a\x03\x1a\x1c"
+                   "b\x1b[201~" +
+                   "\x1c\x1a\x01",
+               0);
+    out.step(input, 0);
+    EXPECT_EQ("3 28 26 ", input.taken);
+    // Ctrl-A is no signal character: a key as before.
+    EXPECT_EQ("'a' 'b' A+/2", out.text());
+}
+
 }  // namespace

@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                  key(zk::Keyboard::DELETE)},
         // xterm's modifier parameter is 1 + Shift 1, Alt 2, Ctrl 4; the engine's mask is Shift 1,
         // Ctrl 2, Alt 4.
-        Case{"ModifiedKeys", "\x1b[1;2H\x1b[3;5~\x1b[15;3~\x1b[Z\x01\x1a",
+        Case{"ModifiedKeys", "\x1b[1;2H\x1b[3;5~\x1b[15;3~\x1b[Z\x01\x1a\x1c",
              key(zk::Keyboard::HOME) + "/1 " + key(zk::Keyboard::DELETE) + "/2 " + key(zk::Keyboard::F5) +
                  "/4 " + key(zk::Keyboard::TAB) + "/1 " + key(zk::Keyboard::A) + "/2 " +
-                 key(zk::Keyboard::Z) + "/2"},
+                 key(zk::Keyboard::Z) + "/2 " + key(zk::Keyboard::BACKSLASH) + "/2"},
         Case{"ApplicationKeypad", "\x1bOp\x1bOy\x1bOo\x1bOM",
              key(zk::Keyboard::NUMPAD0) + " " + key(zk::Keyboard::NUMPAD9) + " " + key(zk::Keyboard::DIVIDE) +
                  " " + key(zk::Keyboard::RETURN)}),
@@ -175,6 +175,20 @@ TEST(TerminalParser, FlushMakesALoneEscapeTheEscapeKey) {
     parser.feed("\x1b[");
     EXPECT_EQ(key(zk::Keyboard::ESCAPE) + " " + key(zk::Keyboard::LEFTBRACKET), describe(parser.flush()));
     EXPECT_FALSE(parser.hasPending());
+}
+
+// A sequence too long to be a terminal's is dropped the same way however the input is cut into reads.
+TEST(TerminalParser, OverlongSequenceReadsTheSameWholeOrInPieces) {
+    std::string bytes = "\x1b[" + std::string(40, '1') + "Ab";
+    zk::TerminalParser whole;
+    std::string at_once = describe(whole.feed(bytes));
+    for (size_t cut = 1; cut < bytes.size(); cut++) {
+        zk::TerminalParser pieces;
+        std::string both = describe(pieces.feed(bytes.substr(0, cut)));
+        std::string rest = describe(pieces.feed(bytes.substr(cut)));
+        EXPECT_EQ(at_once, both + (both.empty() || rest.empty() ? "" : " ") + rest) << cut;
+    }
+    EXPECT_EQ(key(zk::Keyboard::A) + "/1 " + key(zk::Keyboard::B), at_once);
 }
 
 TEST(TerminalParser, EndlessSequenceIsDroppedNotKeptForever) {

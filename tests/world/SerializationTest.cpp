@@ -518,3 +518,30 @@ TEST_F(SerializationTest, RandomViewObjectsReadBackUnchanged) {
         zk::WorldManager::getInstance().update();
     }
 }
+
+// Strings with blanks, commas, colons and escapes in them come back as written; text written before
+// values were escaped reads as it did.
+TEST_F(SerializationTest, StringValuesComeBackAsWritten) {
+    const std::string strings[] = {"Game Over", "HP:", "Big Saucer", "a, b: c", "100%", "%41", " x "};
+    for (const std::string &value : strings) {
+        zk::ViewObject *p_v = new zk::ViewObject;
+        p_v->setType(value);
+        p_v->setViewString(value);
+        p_v->registerInterest(value);
+        std::string text = p_v->serialize("ALL");
+        zk::ViewObject *p_copy = new zk::ViewObject;
+        EXPECT_EQ(0, p_copy->deserialize(text));
+        EXPECT_EQ(value, p_copy->getType()) << text;
+        EXPECT_EQ(value, p_copy->getViewString()) << text;
+        // The view event and the game's own type, registered under the name as written.
+        EXPECT_EQ(p_v->serialize("EVENTS,"), p_copy->serialize("EVENTS,")) << text;
+        zk::WorldManager::getInstance().markForDelete(p_v);
+        zk::WorldManager::getInstance().markForDelete(p_copy);
+        zk::WorldManager::getInstance().update();
+    }
+    zk::ViewObject *p_old = new zk::ViewObject;
+    EXPECT_EQ(0, p_old->deserialize("type: Big Saucer ,view_string:Game Over,pos-x: 3 ,pos-y:4,"));
+    EXPECT_EQ("BigSaucer", p_old->getType());
+    EXPECT_EQ("GameOver", p_old->getViewString());
+    EXPECT_EQ(zk::Vector(3, 4), p_old->getPosition());
+}

@@ -56,9 +56,19 @@ bool chooseNullOutputWithoutDevice() {
 
 }  // namespace
 
+namespace {
+
+// The one filter, once installed.
+AudioErrorFilter *p_installed = nullptr;
+
+}  // namespace
+
+bool AudioErrorFilter::noDevice() { return p_installed && p_installed->sawMissingDevice(); }
+
 void AudioErrorFilter::install() {
     // Lives as long as the program: SFML may still write from its destructors at exit.
     static AudioErrorFilter *p_filter = new AudioErrorFilter(sf::err().rdbuf());
+    p_installed = p_filter;
     static bool installed = (sf::err().rdbuf(p_filter), true);
     (void)installed;
     // Before any of SFML's audio objects opens the device, once.

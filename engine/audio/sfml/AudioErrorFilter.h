@@ -21,6 +21,9 @@ class AudioErrorFilter : public std::streambuf {
     // sound output at all (and ALSOFT_DRIVERS unset) it also chooses OpenAL's null output, so that
     // sounds and music are silent at no cost, with the one warning in the log.
     static void install();
+    // Whether there is no sound device to play through (OpenAL's null output chosen for want of one,
+    // or SFML said it could open none), so that sounds and music are silent anyway.
+    static bool noDevice();
 
     // Filters what is written into it and passes the rest to target. The log is written from the
     // thread that made the filter only (SFML streams music in a thread of its own).

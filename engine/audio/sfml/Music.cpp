@@ -53,8 +53,10 @@ std::string Music::getLabel() const { return label; }
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    p_player->music.play();
     p_player->music.setLoop(loop);
+    // Without a device the stream would still be read, decoded and mixed, only to be thrown away.
+    if (AudioErrorFilter::noDevice()) return;
+    p_player->music.play();
 }
 
 void Music::pause() {
@@ -66,6 +68,8 @@ void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
     p_player->music.stop();
 }
+
+bool Music::isPlaying() const { return p_player->music.getStatus() != sf::SoundSource::Stopped; }
 
 sf::Music *Music::getMusic() { return &p_player->music; }
 

@@ -44,9 +44,10 @@ Sound::~Sound() {
 
 int Sound::loadSound(std::string filename) {
     LogManager &log = LogManager::getInstance();
-    // The decoder reads the very file that was checked, not whatever the name points to later.
+    // The decoder reads the very bytes that were checked, read once, not whatever the name points to
+    // or the file holds later.
     FileStream<sf::InputStream> stream;
-    if (stream.open(filename, SOUND_FILE_LIMIT) != 0) {
+    if (stream.open(filename, SOUND_FILE_LIMIT) != 0 || stream.readIntoMemory() != 0) {
         log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(),
                      stream.getFile().getProblem().c_str());
         return -1;

@@ -11,6 +11,7 @@ namespace zk {
 // succeeds as it does there.
 struct Music::Player {
     ReadableFile file;
+    bool playing = false;
 };
 
 Music::Music() : p_player(std::make_unique<Player>()), label("[Undefined]") {}
@@ -19,6 +20,7 @@ Music::~Music() = default;
 
 int Music::loadMusic(std::string filename) {
     LogManager &log = LogManager::getInstance();
+    p_player->playing = false;
     if (p_player->file.open(filename, -1) != 0) {
         log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(),
                      p_player->file.getProblem().c_str());
@@ -40,11 +42,17 @@ void Music::play(bool loop) {
     (void)loop;
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
     noteSilentAudio();
+    p_player->playing = p_player->file.isOpen();
 }
 
 void Music::pause() { LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music."); }
 
-void Music::stop() { LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music."); }
+void Music::stop() {
+    LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
+    p_player->playing = false;
+}
+
+bool Music::isPlaying() const { return p_player->playing; }
 
 // There is no player without the audio library.
 sf::Music *Music::getMusic() { return nullptr; }

@@ -15,7 +15,6 @@
 
 #include <climits>  // INT_MAX
 #include <cstdint>  // std::uint32_t
-#include <cstdio>   // std::fopen
 #include <cstdlib>  // std::free
 #include <memory>   // std::unique_ptr
 
@@ -103,38 +102,20 @@ bool gunzip(const std::string &packed, long long limit, std::string &unpacked, c
     return true;
 }
 
-int gzipToFile(const std::string &data, const std::string &path, const char *who) {
-    LogManager &log = LogManager::getInstance();
-    if (data.size() > static_cast<size_t>(INT_MAX / 2)) {
-        log.writeLog("%s: Error! writing \"%s\" failed", who, path.c_str());
-        return -1;
-    }
+bool gzip(const std::string &data, std::string &packed) {
+    if (data.size() > static_cast<size_t>(INT_MAX / 2)) return false;
     int zlib_size = 0;
     std::unique_ptr<unsigned char, void (*)(void *)> p_zlib(
         stbi_zlib_compress(reinterpret_cast<unsigned char *>(const_cast<char *>(data.data())),
                            static_cast<int>(data.size()), &zlib_size, 8),
         std::free);
     // A zlib stream: two bytes of header and four of check value around the deflate data.
-    if (!p_zlib || zlib_size < 6) {
-        log.writeLog("%s: Error! writing \"%s\" failed", who, path.c_str());
-        return -1;
-    }
-    std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
-    gzip.append(reinterpret_cast<const char *>(p_zlib.get()) + 2, static_cast<size_t>(zlib_size - 6));
-    putLe32(gzip, crc32Of(reinterpret_cast<const unsigned char *>(data.data()), data.size()));
-    putLe32(gzip, static_cast<std::uint32_t>(data.size()));
-    std::FILE *p_file = std::fopen(path.c_str(), "wb");
-    if (!p_file) {
-        log.writeLog("%s: Error! cannot write \"%s\"", who, path.c_str());
-        return -1;
-    }
-    bool written = std::fwrite(gzip.data(), 1, gzip.size(), p_file) == gzip.size();
-    if (std::fclose(p_file) != 0) written = false;
-    if (!written) {
-        log.writeLog("%s: Error! writing \"%s\" failed", who, path.c_str());
-        return -1;
-    }
-    return 0;
+    if (!p_zlib || zlib_size < 6) return false;
+    packed.assign("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    packed.append(reinterpret_cast<const char *>(p_zlib.get()) + 2, static_cast<size_t>(zlib_size - 6));
+    putLe32(packed, crc32Of(reinterpret_cast<const unsigned char *>(data.data()), data.size()));
+    putLe32(packed, static_cast<std::uint32_t>(data.size()));
+    return true;
 }
 
 }  // namespace zk

@@ -50,20 +50,22 @@ bool gunzip(const std::string &packed, long long limit, std::string &unpacked, c
     return true;
 }
 
-int gzipToFile(const std::string &data, const std::string &path, const char *who) {
-    LogManager &log = LogManager::getInstance();
-    gzFile file = gzopen(path.c_str(), "wb");
-    if (!file) {
-        log.writeLog("%s: Error! cannot write \"%s\"", who, path.c_str());
-        return -1;
-    }
-    int written = gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
-    int closed = gzclose(file);
-    if (written != static_cast<int>(data.size()) || closed != Z_OK) {
-        log.writeLog("%s: Error! writing \"%s\" failed", who, path.c_str());
-        return -1;
-    }
-    return 0;
+bool gzip(const std::string &data, std::string &packed) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    // 16 + the largest window: gzip framing, as REXPaint writes.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return false;
+    packed.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(&packed[0]);
+    stream.avail_out = static_cast<uInt>(packed.size());
+    int result = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END;
 }
 
 }  // namespace zk

@@ -84,6 +84,8 @@ void TerminalInput::waitForDevice() {
 
 bool TerminalInput::canWait() const { return fd >= 0; }
 
+bool TerminalInput::takeSignalCharacter(unsigned char) { return false; }
+
 void TerminalInput::startWaiting(Keyboard::Key key) {
     // The key may have been let go already, or still repeat: its presses are skipped until they
     // stop coming at an auto-repeat's pace, from now on.
@@ -121,6 +123,7 @@ void TerminalInput::deliver(int64_t now_ms, const Sink &send) {
 void TerminalInput::take(const std::vector<TerminalInputItem> &items, int64_t now_ms) {
     for (const TerminalInputItem &item : items) {
         if (item.kind == TerminalInputItem::KEY) {
+            if (item.control != 0 && takeSignalCharacter(item.control)) continue;
             takeKey(item, now_ms);
         } else if (item.kind == TerminalInputItem::TEXT) {
             push(RawInput::typed(item.code));

@@ -55,6 +55,10 @@ class TerminalInput : public InputState {
     void startWaiting(Keyboard::Key held_key) override;
     void stopWaiting() override;
     bool canWait() const override;
+    // Does what the terminal does with byte when it is one of its signal characters (Ctrl-C, Ctrl-\,
+    // Ctrl-Z typed as keys, never inside a paste). Returns whether it was one: the key is then not
+    // pressed. This one: none are.
+    virtual bool takeSignalCharacter(unsigned char byte);
 
   private:
     // Reads every byte waiting on fd. Returns -1 when the terminal is gone.

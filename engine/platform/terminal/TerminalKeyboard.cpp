@@ -2,6 +2,7 @@
 
 #include "LogManager.h"
 #include "TerminalDisplay.h"
+#include "TerminalSession.h"
 
 #include <algorithm>  // std::max
 
@@ -24,5 +25,7 @@ int TerminalKeyboard::readDevice() {
                                        "InputManager::getInput(): Terminal input ended. Setting game over.");
     return -1;
 }
+
+bool TerminalKeyboard::takeSignalCharacter(unsigned char byte) { return TerminalSession::sendSignalOf(byte); }
 
 }  // namespace zk

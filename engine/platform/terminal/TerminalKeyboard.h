@@ -16,6 +16,8 @@ class TerminalKeyboard : public TerminalInput {
 
   protected:
     int readDevice() override;
+    // The terminal's signal characters typed as keys send their signals, as the terminal did.
+    bool takeSignalCharacter(unsigned char byte) override;
 
   private:
     const TerminalDisplay &display;

@@ -44,6 +44,8 @@ Keyboard::Key plainKey(unsigned char c, int &modifiers) {
         case '/': return Keyboard::SLASH;
         case '=': return Keyboard::EQUAL;
         case '\\': return Keyboard::BACKSLASH;
+        // Ctrl-\, which a terminal sends as the one byte its quit signal is bound to by default.
+        case 0x1c: modifiers = CTRL_MODIFIER; return Keyboard::BACKSLASH;
         case '*': return Keyboard::MULTIPLY;
         case '\'':
         case '"': return Keyboard::QUOTE;
@@ -244,6 +246,11 @@ std::vector<TerminalInputItem> TerminalParser::feed(const std::string &bytes) {
     size_t start = 0;
     size_t used = 0;
     while (start < pending.size()) {
+        if (in_overlong) {
+            // May use nothing, ending the skip: the next byte is then read as usual.
+            start += skipOverlong(start);
+            continue;
+        }
         used = in_paste ? parsePaste(out, start) : parseOne(out, start);
         if (used == 0) break;
         start += used;
@@ -284,9 +291,27 @@ size_t TerminalParser::parseOne(std::vector<TerminalInputItem> &out, size_t star
     if (c >= 0x80) return parseUtf8(out, start);
     int modifiers = 0;
     Keyboard::Key key = plainKey(c, modifiers);
+    size_t before = out.size();
     pushKey(out, key, modifiers);
+    if (c < 0x20 && out.size() > before) out.back().control = c;
     pushText(out, c);
     return 1;
+}
+
+size_t TerminalParser::skipOverlong(size_t start) {
+    size_t i = start;
+    while (i < pending.size()) {
+        unsigned char c = static_cast<unsigned char>(pending[i]);
+        if (c >= 0x20 && c <= 0x3f) {
+            i++;
+            continue;
+        }
+        // Whatever ends it, a final byte too, is read on its own: a key typed after a flood of garbage
+        // still counts.
+        in_overlong = false;
+        return i - start;
+    }
+    return i - start;
 }
 
 size_t TerminalParser::parseUtf8(std::vector<TerminalInputItem> &out, size_t start) const {
@@ -400,9 +425,15 @@ size_t TerminalParser::parseCsi(std::vector<TerminalInputItem> &out, size_t star
         if (c >= 0x40 && c <= 0x7e) break;
         // Not a parameter or intermediate byte: the sequence is broken; drop it up to here.
         if (c < 0x20 || c > 0x3f) return i;
+        // Too long to be a terminal's: dropped, with the rest of it however the input is cut into
+        // reads, so that what follows reads the same either way.
+        if (i >= MAX_SEQUENCE) {
+            in_overlong = true;
+            return i + 1;
+        }
     }
-    // No end yet: wait, unless it is too long to be a terminal's.
-    if (i == size) return size > MAX_SEQUENCE ? size : 0;
+    // No end yet: wait.
+    if (i == size) return 0;
 
     char final = p_seq[i];
     size_t params_start = mouse ? 3 : 2;

@@ -1,6 +1,8 @@
 #include "TerminalSession.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::fill
+#include <iterator>   // std::begin, std::end
+#include <utility>    // std::pair
 #include <cerrno>
 #include <csignal>
 #include <cstdio>       // std::snprintf
@@ -56,6 +58,8 @@ int saved_stderr = -1;
 bool modes_saved = false;
 struct termios saved_modes;
 struct termios raw_modes;
+// The signal each byte typed sent before the session turned the terminal's signals off; 0 for none.
+int typed_signal[256];
 // The line written on the terminal after a crash, naming where the standard error stream went.
 char error_notice[512];
 size_t error_notice_length = 0;
@@ -204,6 +208,18 @@ void removeHandlers() {
     }
 }
 
+void noteSignalCharacters(const struct termios &modes) {
+    std::fill(std::begin(typed_signal), std::end(typed_signal), 0);
+    if ((modes.c_lflag & ISIG) == 0) return;
+    // Assigned in reverse of the terminal's own order of checks, so that a byte bound twice sends what
+    // the terminal would have sent.
+    const std::pair<int, int> bound[] = {{VSUSP, SIGTSTP}, {VQUIT, SIGQUIT}, {VINTR, SIGINT}};
+    for (const auto &entry : bound) {
+        cc_t c = modes.c_cc[entry.first];
+        if (c != _POSIX_VDISABLE) typed_signal[c] = entry.second;
+    }
+}
+
 // The terminal of fd opened once more, without blocking: O_NONBLOCK on fd itself would also hold for
 // the shell that shares it, after the game.
 int openNonBlocking(int fd) {
@@ -227,13 +243,15 @@ int TerminalSession::enter(int in_fd, int out_fd, int error_fd, const std::strin
     if (!own_write_fd) session_write_fd = out_fd;
     modes_saved = isatty(in_fd) && tcgetattr(in_fd, &saved_modes) == 0;
     if (modes_saved) {
-        // Raw bytes, no echo, reads that never block; Ctrl-C, Ctrl-\ and Ctrl-Z still send their
-        // signals (ISIG stays), which the handlers turn into a clean exit or stop.
+        // Raw bytes, no echo, reads that never block, and no signals from the terminal: a signal
+        // character inside pasted text would otherwise stop or end the game and hand the rest of the
+        // paste to the shell. Typed outside a paste, the input sends them itself (sendSignalOf).
+        noteSignalCharacters(saved_modes);
         raw_modes = saved_modes;
         raw_modes.c_iflag &=
             ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
         raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+        raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
         raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
         raw_modes.c_cflag |= CS8;
         raw_modes.c_cc[VMIN] = 0;
@@ -305,6 +323,17 @@ bool TerminalSession::takeResize() {
 bool TerminalSession::takeRedraw() {
     if (!redraw_pending) return false;
     redraw_pending = 0;
+    return true;
+}
+
+bool TerminalSession::sendSignalOf(unsigned char byte) {
+    int sig = typed_signal[byte];
+    if (!session_active || !modes_saved || sig == 0) return false;
+    // The terminal sent its signals to its whole foreground group (a script that started the game
+    // stops with it on Ctrl-Z, and the shell sees the job stopped); the game alone when that group
+    // is not its own.
+    pid_t group = tcgetpgrp(session_in_fd);
+    if (group <= 0 || group != getpgrp() || kill(-group, sig) != 0) raise(sig);
     return true;
 }
 

@@ -8,10 +8,12 @@ namespace zk {
 // wrap, mouse reports with motion and bracketed paste. It is given back as it was on leave and on every
 // other way out but SIGKILL: a signal whose default ends the program (through a handler that only writes
 // the restore sequence and the saved modes, then lets the signal do what it would have done), exit, a
-// return from main, and a sanitizer's report. Ctrl-Z (SIGTSTP) gives the terminal back and stops; SIGCONT
-// takes it again and asks for a whole new picture. Meanwhile the standard error stream, when it is the
-// terminal, goes to a file given to enter, so that reports never land in the picture and are kept. Only one
-// session is active at a time.
+// return from main, and a sanitizer's report. SIGTSTP gives the terminal back and stops; SIGCONT takes it
+// again and asks for a whole new picture. The terminal itself sends no signals meanwhile, so that control
+// bytes in pasted text stay text: the input hands the signal characters typed as keys (Ctrl-C, Ctrl-\,
+// Ctrl-Z) to sendSignalOf, which sends what the terminal would have sent. Meanwhile the standard error
+// stream, when it is the terminal, goes to a file given to enter, so that reports never land in the picture
+// and are kept. Only one session is active at a time.
 class TerminalSession {
   public:
     TerminalSession();
@@ -39,6 +41,12 @@ class TerminalSession {
     // Whether the picture was lost since the last call (the program was stopped and continued), so
     // that the whole screen must be drawn again.
     bool takeRedraw();
+
+    // Sends the signal the terminal would have sent for byte, typed as a key, before the session turned its
+    // signals off: SIGINT, SIGQUIT or SIGTSTP to the terminal's foreground process group. Returns whether
+    // byte was one of its signal characters (never while no session is active or the terminal sent no
+    // signals to begin with).
+    static bool sendSignalOf(unsigned char byte);
 
     // What leave and the crash handler write.
     static const char *restoreSequence();

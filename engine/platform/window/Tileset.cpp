@@ -143,7 +143,9 @@ int Tileset::loadFromFile(const std::string &path) {
 int Tileset::readTileImage(const std::string &path, sf::Image &tiles) {
     LogManager &log = LogManager::getInstance();
     FileStream<sf::InputStream> stream;
-    if (stream.open(path, TILESET_FILE_LIMIT) != 0) {
+    // Read once: the checks below and the decoder see the same bytes, even when the file is rewritten
+    // meanwhile.
+    if (stream.open(path, TILESET_FILE_LIMIT) != 0 || stream.readIntoMemory() != 0) {
         log.writeLog("Tileset::loadFromFile(): Error! '%s' is %s.", path.c_str(),
                      stream.getFile().getProblem().c_str());
         return -1;

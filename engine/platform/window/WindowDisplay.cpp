@@ -191,9 +191,10 @@ int WindowDisplay::loadFont(const std::string &name) {
     }
     use_tileset = false;
     if (hasPngSuffix(path)) return loadTileset(path);
-    // FreeType reads the font as glyphs are needed: from the file that was checked, kept open.
+    // FreeType reads the font as glyphs are needed: from the bytes of the file that was checked, read
+    // once and kept, so that a font rewritten while the game runs changes nothing.
     auto p_stream = std::make_unique<FileStream<sf::InputStream>>();
-    if (p_stream->open(path, FONT_FILE_LIMIT) != 0) {
+    if (p_stream->open(path, FONT_FILE_LIMIT) != 0 || p_stream->readIntoMemory() != 0) {
         log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.", path.c_str());
         log.writeLog("DisplayManager::startUp(): Error! font file '%s' is %s.", path.c_str(),
                      p_stream->getFile().getProblem().c_str());
