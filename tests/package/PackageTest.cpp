@@ -38,7 +38,8 @@ TEST(InstalledPackage, EveryHeaderCompilesAloneAndIncludesOnlyInstalledFiles) {
     const fs::path zk_dir = fs::path(zkpkg::PREFIX) / "include" / "zk";
     ASSERT_TRUE(fs::is_regular_file(zk_dir / "zk.h"));
     ASSERT_TRUE(fs::is_regular_file(fs::path(zkpkg::PREFIX) / "share" / "zelkor" / "zk-font.ttf"));
-    EXPECT_TRUE(fs::is_regular_file(fs::path(zkpkg::PREFIX) / "share" / "zelkor" / "tilesets" / "dejavu-12x24.png"));
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(zkpkg::PREFIX) / "share" / "zelkor" / "tilesets" / "dejavu-12x24.png"));
 
     const std::string folder = freshFolder("headers");
     std::vector<std::string> headers;
@@ -104,17 +105,21 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
         std::string name;
         std::string loaded;  // a log line that says the example found its files
     };
-    for (const Endless &e : {Endless{ship, "ship", "ResourceManager::loadSprite(): Sprite 'ship' loaded."},
-                             Endless{framed, "framed", "ResourceManager::loadSprite(): Sprite 'tree' loaded."},
-                             Endless{rogue, "rogue", "Rogue: title picture loaded."},
-                             Endless{prompt, "prompt", "Prompt: asking for a name."},
-                             Endless{widgets, "widgets", "Widgets: every widget on one screen."}}) {
+    for (const Endless &e :
+         {Endless{ship, "ship", "ResourceManager::loadSprite(): Sprite 'ship' loaded."},
+          Endless{framed, "framed", "ResourceManager::loadSprite(): Sprite 'tree' loaded."},
+          Endless{rogue, "rogue", "Rogue: title picture loaded."},
+          Endless{prompt, "prompt", "Prompt: asking for a name."},
+          Endless{widgets, "widgets", "Widgets: every widget on one screen."}}) {
         const std::string folder = zktest::sourcePath("examples/" + e.name);
         const std::string log = fs::absolute(e.name + ".log").string();
         zkpkg::Program program(e.program, folder, config, log);
         ASSERT_GT(program.id(), 0);
+        // Stopped once it has found its files and set its handler (a slow build may be between the two).
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!zkpkg::catches(program.id(), SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        while (!(zkpkg::catches(program.id(), SIGTERM) &&
+                 zktest::contains(zktest::logMessages(log), e.loaded)) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(0, kill(program.id(), SIGTERM));
         int status = program.waitExit(std::chrono::seconds(60));
