@@ -4,10 +4,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 NO_WINDOW_BUILD ?= build-no-window
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all layers deps deps-play configure configure-play build build-asan run play-terminal test test-no-window test-fast bench fuzz clean format
+.PHONY: all layers deps deps-play deps-web configure configure-play build build-asan run play-terminal web serve-web \
+	test test-no-window test-fast bench bench-web fuzz clean format
 
 all: build
 
@@ -21,6 +24,9 @@ deps:
 # test packages are not installed.
 deps-play:
 	@bash scripts/install-deps.sh play $(DEPS_OPTIONS)
+
+deps-web:
+	@bash scripts/install-deps.sh web
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -47,15 +53,31 @@ play-terminal: configure-play
 	{ echo 'display_backend:terminal,'; cat zk-config.txt; } > $(BUILD)/zk-config-terminal.txt
 	ZELKOR_CONFIG=$(BUILD)/zk-config-terminal.txt ./$(BUILD)/zelkor
 
+# The browser build: the maze game (index.html) and the examples as pages in $(WEB_BUILD)/site, a
+# folder of static files for any web server. emcc's JavaScript tools need Debian's node modules.
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The site on this machine only: http://127.0.0.1:$(WEB_PORT)/ (a page from file:// cannot load its
+# WebAssembly).
+serve-web: web
+	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser backend against xterm.js in the same Chromium (npm packages in bench/web, not CI).
+bench-web: web
+	bash scripts/run-bench-web.sh $(WEB_BUILD)
+
 # The engine's folders include only from the folders below them: the script fails on a cycle.
 layers:
 	python3 scripts/include-graph.py
 
-# The whole suite, once in the normal build and once under AddressSanitizer and UBSan; then the
-# headless and terminal suites in a build without the window and SFML's audio, which must name
-# neither SFML, OpenGL nor X11.
-test: build build-asan layers
-	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+# The whole suite, once in the normal build and once under AddressSanitizer and UBSan, and the
+# browser build's tests in a headless Chromium; then the headless and terminal suites in a build
+# without the window and SFML's audio, which must name neither SFML, OpenGL nor X11.
+test: build build-asan web layers
+	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
 	JOBS=$(JOBS) bash scripts/check-without-window.sh $(NO_WINDOW_BUILD)
 
 test-no-window: deps layers
@@ -78,4 +100,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the test suite of each build folder given, inside one virtual X server so that the
-# window tests have a display. Audio goes to OpenAL's null device.
+# Runs the test suite of each build folder given (native builds and the browser build alike), inside
+# one virtual X server so that the window tests have a display. Audio goes to OpenAL's null device.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -26,6 +26,10 @@ run_suites() {
     # sanitizer check; leaks are checked by the headless suite, which runs the same engine code.
     if ! ASAN_OPTIONS="abort_on_error=1:detect_leaks=0" \
         ctest --test-dir "$dir" --output-on-failure --timeout 300 -L window; then
+      status=1
+    fi
+    # The browser build's tests drive a headless Chromium each, one at a time.
+    if ! ctest --test-dir "$dir" --output-on-failure --timeout 600 -L web; then
       status=1
     fi
   done

@@ -13,6 +13,13 @@ namespace zk {
 
 namespace {
 
+// The build's own display: "window", and in the browser build the page ("browser"), set by the
+// build for this file alone.
+#ifndef ZK_DEFAULT_BACKEND
+#define ZK_DEFAULT_BACKEND "window"
+#endif
+const char *const DEFAULT_BACKEND = ZK_DEFAULT_BACKEND;
+
 // Every key the configuration file may hold.
 const char *KEYS[] = {"frame_time",
                       "font_scale",
@@ -122,7 +129,7 @@ void Config::reset() {
     grid_width = 20;
     grid_height = 8;
     sprite_file_limit = DEFAULT_SPRITE_FILE_LIMIT;
-    display_backend = "window";
+    display_backend = DEFAULT_BACKEND;
     key_release_time = 150;
     window_stretch = false;
 }

@@ -75,8 +75,8 @@ class Config {
     int getSpriteFileLimit() const;
     void setSpriteFileLimit(int value);
     // The name of the display backend (where the display draws and the input reads from): "window"
-    // by default, "terminal", "headless", or any other a build holds. Start-up refuses a name the
-    // build does not hold.
+    // by default ("browser" in the browser build), "terminal", "headless", or any other a build
+    // holds. Start-up refuses a name the build does not hold.
     std::string getDisplayBackend() const;
     void setDisplayBackend(std::string value);
     // In a terminal, milliseconds without a repeat after which a key counts as released.

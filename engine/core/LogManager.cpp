@@ -111,6 +111,11 @@ int LogManager::getFileDescriptor() const { return p_f ? fileno(p_f) : -1; }
 int LogManager::writeMain(const char *fmt, va_list args) const {
     // Without a file the line already goes to the standard error stream.
     std::FILE *p_echo_to = (p_echo && p_echo != (p_f ? p_f : stderr)) ? p_echo : nullptr;
+#ifdef __EMSCRIPTEN__
+    // In a page the browser's console is where a player or a developer looks: every line goes
+    // there too (the standard output is the console's log).
+    if (!p_echo_to && p_f) p_echo_to = stdout;
+#endif
     if (p_echo_to) {
         va_list echo_args;
         va_copy(echo_args, args);

@@ -1,11 +1,10 @@
 #include "XpFile.h"
 
 #include "CodePage437.h"
+#include "Gzip.h"
 #include "LogManager.h"
 #include "ReadableFile.h"
 #include "ReplacingFile.h"
-
-#include <zlib.h>
 
 #include <cstdint>  // std::int32_t, std::uint8_t
 #include <cstring>  // std::memcpy
@@ -31,48 +30,6 @@ bool readRegularFile(const std::string &path, long long limit, std::string &data
                                            file.getProblem().c_str());
     }
     return false;
-}
-
-// Unpacks gzip data, at most limit bytes of it; false with a log line for anything that is not
-// whole gzip data within the limit.
-bool gunzip(const std::string &packed, long long limit, std::string &unpacked, const std::string &path) {
-    LogManager &log = LogManager::getInstance();
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    // 16 + the largest window: gzip framing only, so that other data is refused at its first bytes.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-        log.writeLog("loadXp(): Error! cannot start unpacking \"%s\"", path.c_str());
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    unpacked.clear();
-    char buffer[16384];
-    int result = Z_OK;
-    bool too_large = false;
-    while (result == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(buffer);
-        stream.avail_out = sizeof buffer;
-        result = inflate(&stream, Z_NO_FLUSH);
-        size_t produced = sizeof buffer - stream.avail_out;
-        if (static_cast<long long>(unpacked.size() + produced) > limit) {
-            too_large = true;
-            break;
-        }
-        unpacked.append(buffer, produced);
-        // No progress with input left or no input at all means the data ends early.
-        if (result == Z_BUF_ERROR || (result == Z_OK && produced == 0 && stream.avail_in == 0)) break;
-    }
-    inflateEnd(&stream);
-    if (too_large) {
-        log.writeLog("loadXp(): Error! \"%s\" unpacks to more than %lld bytes", path.c_str(), limit);
-        return false;
-    }
-    if (result != Z_STREAM_END) {
-        log.writeLog("loadXp(): Error! \"%s\" is not whole gzip data", path.c_str());
-        return false;
-    }
-    return true;
 }
 
 class Reader {
@@ -108,25 +65,6 @@ void putInt32(std::string &out, std::int32_t value) {
     for (int i = 0; i < 4; i++) out += static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
-// Packs data as gzip into packed. Returns false when zlib fails.
-bool gzip(const std::string &data, std::string &packed) {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    // 16 + the largest window: gzip framing, as REXPaint writes.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        return false;
-    packed.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(&packed[0]);
-    stream.avail_out = static_cast<uInt>(packed.size());
-    int result = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
-}
-
 void putRgb(std::string &out, Rgb c) {
     out += static_cast<char>(c.r);
     out += static_cast<char>(c.g);
@@ -139,7 +77,7 @@ int loadXp(const std::string &path, std::vector<Console> &layers) {
     LogManager &log = LogManager::getInstance();
     std::string packed, data;
     if (!readRegularFile(path, XP_FILE_LIMIT, packed)) return -1;
-    if (!gunzip(packed, XP_UNPACKED_LIMIT, data, path)) return -1;
+    if (!gunzip(packed, XP_UNPACKED_LIMIT, data, "loadXp()", path)) return -1;
     Reader in(data);
     std::int32_t version, count;
     if (!in.int32(version) || !in.int32(count)) {

@@ -73,6 +73,25 @@ void warnIfNetworkingOff(const char *caller) {
 
 // The leading decimal number of text, as atoi reads it, but without overflow: out-of-range
 // numbers come back as -1 so the caller can refuse them.
+#ifdef __EMSCRIPTEN__
+// A page has no sockets: the first call says so once, and every call fails as a connection the peer
+// refused does.
+void tellNoNetwork() {
+    static bool told = false;
+    if (told) return;
+    LogManager::getInstance().writeLog("NetworkManager: Networking is not available in the browser.");
+    told = true;
+}
+
+int refusedInBrowser(const char *caller) {
+    LogManager &log = LogManager::getInstance();
+    tellNoNetwork();
+    log.writeLog("%s: Error! connect() returned:", caller);
+    writeErrnoDetail(ECONNREFUSED);
+    return -1;
+}
+#endif
+
 long leadingNumber(const std::string &text) {
     errno = 0;
     long value = std::strtol(text.c_str(), nullptr, 10);
@@ -124,6 +143,9 @@ NetworkManager &NetworkManager::getInstance() {
 }
 
 int NetworkManager::startUp() {
+#ifdef __EMSCRIPTEN__
+    tellNoNetwork();
+#endif
     Manager::startUp();
     LogManager::getInstance().writeLog(5, "NetworkManager::startUp(): successfully started.");
     return 0;
@@ -167,6 +189,9 @@ int NetworkManager::setServer(bool server, std::string port) {
         return -1;
     }
 
+#ifdef __EMSCRIPTEN__
+    return refusedInBrowser("NetworkManager::setServer()");
+#endif
     int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == -1) {
         int err = errno;
@@ -282,6 +307,9 @@ int NetworkManager::connect(std::string host, std::string port) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    return refusedInBrowser("NetworkManager::connect()");
+#endif
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -11,6 +11,9 @@
 #if ZK_HAS_WINDOW
 #include "WindowDisplay.h"
 #endif
+#if ZK_HAS_BROWSER
+#include "BrowserDisplay.h"
+#endif
 
 namespace zk {
 
@@ -35,6 +38,9 @@ const std::vector<BackendEntry> &backendTable() {
 #endif
 #if ZK_HAS_TERMINAL
         {"terminal", make<TerminalScreen>},
+#endif
+#if ZK_HAS_BROWSER
+        {"browser", make<BrowserDisplay>},
 #endif
     };
     return table;

@@ -23,9 +23,19 @@
 #include <new>        // std::bad_alloc
 #include <stdexcept>  // std::length_error
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // emscripten_sleep
+#endif
+
 namespace zk {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+const bool YIELDS_EVERY_STEP = true;
+#else
+const bool YIELDS_EVERY_STEP = false;
+#endif
 
 const char *STARS = "****************************************************";
 
@@ -38,6 +48,13 @@ int64_t monotonicMicros() {
 // Sleeps until deadline (monotonic microseconds) unless a stop signal comes first. A signal
 // interrupts the sleep at once; the short slices bound the wait when one lands just before a slice.
 void sleepUntil(int64_t deadline) {
+#ifdef __EMSCRIPTEN__
+    // A page runs one thread: the game gives the browser its turn (drawing, input, the page's hooks)
+    // for the rest of the step, and at least once a step, or the tab freezes.
+    int64_t left = deadline - monotonicMicros();
+    emscripten_sleep(left > 0 ? static_cast<unsigned>(left / 1000) : 0);
+    return;
+#endif
     const int64_t SLICE = 50000;
     while (!stopPending()) {
         int64_t now = monotonicMicros();
@@ -55,10 +72,6 @@ void sleepUntil(int64_t deadline) {
 }
 
 }  // namespace
-
-
-
-
 
 int GameManager::startUp() {
     LogManager &log = LogManager::getInstance();
@@ -196,7 +209,6 @@ int GameManager::startManagers() {
     return 0;
 }
 
-
 void GameManager::shutDown() {
     LogManager &log = LogManager::getInstance();
     game_over = true;
@@ -223,7 +235,6 @@ void GameManager::shutDown() {
     log.shutDown();
     Manager::shutDown();
 }
-
 
 void GameManager::pollNetwork(Clock &game_clock, const LoopTimer &timer) const {
     NetworkManager &network = NetworkManager::getInstance();
@@ -286,14 +297,19 @@ void GameManager::run() {
             if (late > 0) {
                 // A loaded machine is late often; that is worth a line only when looking for it.
                 log.writeLog(
-                    1, "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
+                    1,
+                    "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms, late steps since the "
                     "last report: %d",
                     frame_time, static_cast<int>(game_clock.split() / 1000), late);
             }
         }
         // An abnormal end (a kill, a crash) then loses at most this step's lines.
         log.flush();
-        if (paced && timer.sleepTarget(now) > 0) sleepUntil(timer.getDeadline());
+        if (paced && timer.sleepTarget(now) > 0) {
+            sleepUntil(timer.getDeadline());
+        } else if (YIELDS_EVERY_STEP) {
+            sleepUntil(now);
+        }
         timer.endStep(monotonicMicros());
         step_count = LoopTimer::nextStepCount(step_count);
     }
