@@ -39,6 +39,8 @@ file(READ ${PROJECT_SOURCE_DIR}/zk-config.txt ZK_GAME_CONFIG)
 file(WRITE ${PROJECT_BINARY_DIR}/web/game/zk-config.txt "display_backend:browser,\n${ZK_GAME_CONFIG}")
 file(READ ${PROJECT_SOURCE_DIR}/examples/rogue/zk-config.txt ZK_ROGUE_CONFIG)
 file(WRITE ${PROJECT_BINARY_DIR}/web/rogue/zk-config.txt "display_backend:browser,\n${ZK_ROGUE_CONFIG}")
+file(READ ${PROJECT_SOURCE_DIR}/examples/widgets/zk-config.txt ZK_WIDGETS_CONFIG)
+file(WRITE ${PROJECT_BINARY_DIR}/web/widgets/zk-config.txt "display_backend:browser,\n${ZK_WIDGETS_CONFIG}")
 file(WRITE ${PROJECT_BINARY_DIR}/web/example/zk-config.txt "display_backend:browser,\n")
 
 # add_zk_page(<target> <page> <title> <sources> FILES <source@packed> ...): one game as a page.
@@ -79,7 +81,10 @@ add_zk_page(rogue rogue.html "Zelkor: rogue" SOURCES ${PROJECT_SOURCE_DIR}/examp
 add_zk_page(prompt prompt.html "Zelkor: prompt" SOURCES ${PROJECT_SOURCE_DIR}/examples/prompt/prompt.cpp
             LIBRARIES zk
             FILES ${PROJECT_BINARY_DIR}/web/example/zk-config.txt@/zk-config.txt ${ZK_FONT_FILE})
-add_custom_target(web ALL DEPENDS rogue prompt $<$<BOOL:${ZK_BUILD_GAME}>:zelkor>)
+add_zk_page(widgets widgets.html "Zelkor: widgets" SOURCES ${PROJECT_SOURCE_DIR}/examples/widgets/widgets.cpp
+            LIBRARIES zk
+            FILES ${PROJECT_BINARY_DIR}/web/widgets/zk-config.txt@/zk-config.txt ${ZK_FONT_FILE})
+add_custom_target(web ALL DEPENDS rogue prompt widgets $<$<BOOL:${ZK_BUILD_GAME}>:zelkor>)
 
 # The tests drive the pages in a headless Chromium over its DevTools protocol, from node; they need
 # both, and are left out (with a word) where either is missing.
@@ -101,7 +106,11 @@ endif()
 # make bench-web: the redraw benchmark's frames in the browser backend and, from the terminal
 # backend's bytes, in xterm.js (bench/web; its npm packages are installed by scripts/run-bench-web.sh).
 set(ZK_BENCH_SITE_DIR ${PROJECT_BINARY_DIR}/bench-site)
-add_executable(zk_bench_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/bench_browser.cpp)
+# The terminal backend's output, which the browser build does not hold, is compiled in for the bytes
+# xterm.js is fed: the same frames through the same code as in a terminal.
+add_executable(zk_bench_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/bench_browser.cpp
+               ${PROJECT_SOURCE_DIR}/engine/platform/terminal/TerminalDisplay.cpp)
+target_include_directories(zk_bench_web PRIVATE ${PROJECT_SOURCE_DIR}/engine/platform/terminal)
 target_link_libraries(zk_bench_web PRIVATE zk_internal)
 target_link_options(zk_bench_web PRIVATE ${ZK_WEB_LINK_OPTIONS} "SHELL:--preload-file ${ZK_FONT_FILE}")
 set_target_properties(zk_bench_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_BENCH_SITE_DIR} SUFFIX ".js")

@@ -53,8 +53,8 @@ await withPage(async (page) => {
               `${times[2]} ms (min ${times[0]}, max ${times[4]})`);
 
   await page.open(under(BENCH_SITE, 'bench.html'));
-  const result = await page.waitFor('the benchmark', 'window.zkBench && window.zkBench.done && window.zkBench', 600000);
-  console.log('ms a frame, every cell random (ours 60 frames, xterm.js 10, each after 5; canvas flushed after each):');
+  const result = await page.waitFor('the benchmark', 'window.zkBench && window.zkBench.done && window.zkBench', 3600000);
+  console.log('ms a frame, every cell random (ours 60 frames after 5; xterm.js 5 after 2 at 80x24, 3 after 1 at 160x48, 2 after 1 at 240x96; canvas flushed after each):');
   console.log('  size      browser backend  xterm.js canvas  xterm.js WebGL  ratio (ours / xterm.js best)');
   for (const size of ['80x24', '160x48', '240x96']) {
     const ours = result.ours[size], x = result.xterm[size];

@@ -20,7 +20,13 @@ bool stopPending() { return pending_signal != 0; }
 
 // Unseeded, the generator starts as seed 1 does, as the C library's does.
 GameManager::GameManager()
-    : game_over(false), frame_time(33), step_count(0), stop_signal(0), screen_file_failed(false), random(1) {
+    : game_over(false),
+      wait_for_input(false),
+      frame_time(33),
+      step_count(0),
+      stop_signal(0),
+      screen_file_failed(false),
+      random(1) {
     setType("GameManager");
 }
 
@@ -43,6 +49,10 @@ bool GameManager::isValid(std::string event_type) const { return event_type == S
 void GameManager::setGameOver(bool new_game_over) { game_over = new_game_over; }
 
 bool GameManager::getGameOver() const { return game_over; }
+
+void GameManager::setWaitForInput(bool new_wait_for_input) { wait_for_input = new_wait_for_input; }
+
+bool GameManager::getWaitForInput() const { return wait_for_input; }
 
 int GameManager::getFrameTime() const { return frame_time; }
 

@@ -11,6 +11,9 @@ namespace zk {
 class Clock;
 class LoopTimer;
 
+// While a game waits for input (GameManager::setWaitForInput), the longest time between steps.
+const int WAIT_STEP_MS = 500;
+
 // Engine version written in the start-up banner.
 const float ZK_VERSION = 4.15f;
 
@@ -40,6 +43,13 @@ class GameManager : public Manager {
     bool isValid(std::string event_type) const override;
 
     void setGameOver(bool new_game_over = true);
+    // For a turn-based game: while on, the loop runs a step only when the player did something (a
+    // key, typed text, the mouse, a resize, the window closing) and sleeps on the input device in
+    // between, using next to no processor time. Frames are still shown: the step after the input
+    // shows what the game drew for it, and one step runs at least every WAIT_STEP_MS milliseconds
+    // (so step events, the network and timers go on, slowly). A signal still ends the loop at once.
+    void setWaitForInput(bool new_wait_for_input = true);
+    bool getWaitForInput() const;
     bool getGameOver() const;
     // Target duration of one step, in milliseconds.
     int getFrameTime() const;
@@ -70,6 +80,7 @@ class GameManager : public Manager {
     bool stopRequested();
 
     bool game_over;
+    bool wait_for_input;
     int frame_time;
     int step_count;
     int stop_signal;

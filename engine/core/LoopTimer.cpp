@@ -71,6 +71,11 @@ void LoopTimer::endStep(int64_t now) {
     }
 }
 
+void LoopTimer::dueNow(int64_t now) {
+    deadline = now;
+    scheduled = true;
+}
+
 int LoopTimer::nextStepCount(int step_count) { return step_count == INT_MAX ? 0 : step_count + 1; }
 
 }  // namespace zk

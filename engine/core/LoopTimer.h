@@ -43,6 +43,9 @@ class LoopTimer {
     // made up by the following steps. A step that ended more than four periods behind the schedule
     // starts it again from now rather than rush through the backlog.
     void endStep(int64_t now);
+    // Makes the next step due at now: after the loop waited of its own accord (for input), the step
+    // that follows neither sleeps nor counts the wait as lateness.
+    void dueNow(int64_t now);
 
     // The step number after step_count; it wraps to 0 instead of overflowing.
     static int nextStepCount(int step_count);

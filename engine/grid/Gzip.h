@@ -9,8 +9,7 @@ namespace zk {
 // within the limit.
 bool gunzip(const std::string &packed, long long limit, std::string &unpacked, const char *who,
             const std::string &path);
-// Packs data as gzip data into packed (written whole afterwards, so that a failed write leaves the old
-// file). Returns false when it cannot.
+// Packs data as gzip data (one member, as REXPaint writes) into packed. Returns false when it cannot.
 bool gzip(const std::string &data, std::string &packed);
 
 }  // namespace zk

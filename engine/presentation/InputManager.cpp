@@ -79,13 +79,25 @@ void InputManager::deliver(const Event *p_event) const {
     onEvent(p_event);
 }
 
-void InputManager::getInput() const {
-    if (!p_device) return;
+int InputManager::getInput() const {
+    if (!p_device) return 0;
     InputSource &source = Recorder::getInstance().isReplaying() ? *p_replay : *p_recording;
     // Nobody is left to play or to quit: the game ends.
     GameManager &game_manager = GameManager::getInstance();
-    if (source.poll([this](const Event *p_event) { deliver(p_event); }) < 0 && !game_manager.getGameOver())
+    int sent = 0;
+    if (source.poll([this, &sent](const Event *p_event) {
+            sent++;
+            deliver(p_event);
+        }) < 0 &&
+        !game_manager.getGameOver())
         game_manager.setGameOver(true);
+    return sent;
+}
+
+bool InputManager::waitForInput(int timeout_ms) const {
+    // A replay's input is in its file: waiting would only slow it down.
+    if (!p_device || Recorder::getInstance().isReplaying()) return true;
+    return p_recording->waitForInput(timeout_ms, [] { return stopPending(); });
 }
 
 bool InputManager::getPointer(Vector &view_pos) const { return p_device && p_device->getPointer(view_pos); }

@@ -29,8 +29,14 @@ class InputManager : public Manager {
 
     // Sends an event for every pending key press, repeat or release, typed character, resize and mouse
     // move, click, release or wheel turn, then one for every held mouse button and every held key. A
-    // window closed or a terminal gone sets game over instead.
-    void getInput() const;
+    // window closed or a terminal gone sets game over instead. Returns the number of events sent.
+    int getInput() const;
+
+    // Waits until the keyboard, the mouse or the window has something for the next getInput, for at
+    // most timeout_ms, without using the processor meanwhile; checks for a stop signal between short
+    // waits. Returns true when input came (or a stop did, or there is nothing that could be waited
+    // for: headless, a replay), false when the time ran out.
+    bool waitForInput(int timeout_ms) const;
 
     // The pointer's position in view cells while it is over the picture. Returns false, leaving
     // view_pos alone, in headless mode, without a window, or with the pointer elsewhere.

@@ -21,6 +21,11 @@ int RecordingInput::waitForKey(const std::function<bool()> &give_up, int held_ke
     return inner.waitForKey(give_up, held_key);
 }
 
+bool RecordingInput::waitForInput(int timeout_ms, const std::function<bool()> &give_up) {
+    // Waiting takes nothing: what came is recorded when the next step polls it.
+    return inner.waitForInput(timeout_ms, give_up);
+}
+
 void RecordingInput::forgetKeysDown() { inner.forgetKeysDown(); }
 
 }  // namespace zk

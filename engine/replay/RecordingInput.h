@@ -13,6 +13,7 @@ class RecordingInput : public InputSource {
     int poll(const Sink &send) override;
     bool getPointer(Vector &view_pos) const override;
     int waitForKey(const std::function<bool()> &give_up, int held_key) override;
+    bool waitForInput(int timeout_ms, const std::function<bool()> &give_up) override;
     void forgetKeysDown() override;
 
   private:

@@ -272,6 +272,9 @@ void GameManager::run() {
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
+    // Steps in a row that got no input: two mean the frame on the screen is the one the last input
+    // led to (a step shows what the step before drew), so waiting loses nothing.
+    int quiet_steps = 0;
 
     while (!game_over && !stopRequested()) {
         if (recorder.replayOver(step_count)) {
@@ -281,7 +284,7 @@ void GameManager::run() {
         game_clock.delta();
         timer.startStep(monotonicMicros());
         display.swapBuffers();
-        input.getInput();
+        quiet_steps = input.getInput() > 0 ? 0 : quiet_steps + 1;
         EventStep step_event(step_count);
         onEvent(&step_event);
         if (networking) pollNetwork(game_clock, timer);
@@ -311,6 +314,11 @@ void GameManager::run() {
             sleepUntil(now);
         }
         timer.endStep(monotonicMicros());
+        if (paced && wait_for_input && quiet_steps >= 2 && !game_over && !stopPending()) {
+            input.waitForInput(WAIT_STEP_MS);
+            // The wait is not lateness: the step the input brings runs at once, timed from now.
+            timer.dueNow(monotonicMicros());
+        }
         step_count = LoopTimer::nextStepCount(step_count);
     }
     log.writeLog(1, "GameManager::run(): end of game loop");

@@ -84,6 +84,8 @@ void WorldManager::shutDown() {
         if (!watch.wasDestroyed(li.currentObject())) delete li.currentObject();
     }
     scene_graph.shutDown();
+    // A later start shows none of this run's consoles.
+    shown_consoles.clear();
     LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
 }
 
@@ -362,9 +364,50 @@ void WorldManager::draw() {
             display.setClipToView(!anywhere);
             p_o->draw();
         }
+        display.setClipToView(false);
+        // A copy of the handles: a console stays alive through its drawing whatever happens to the list.
+        std::vector<ShownConsole> consoles = shown_consoles;
+        for (const ShownConsole &shown : consoles) {
+            if (shown.altitude == altitude)
+                display.drawConsole(*shown.p_console, viewToWorld(shown.screen_pos));
+        }
     }
     display.setClipToView(false);
 }
+
+int WorldManager::showConsole(std::shared_ptr<const Console> p_console, Vector screen_pos, int altitude) {
+    if (!p_console) {
+        LogManager::getInstance().writeLog("WorldManager::showConsole(): Error! the console is null.");
+        return -1;
+    }
+    if (altitude < 0 || altitude > MAX_ALTITUDE) {
+        LogManager::getInstance().writeLog(
+            "WorldManager::showConsole(): Error! altitude %d is outside 0 to %d.", altitude, MAX_ALTITUDE);
+        return -1;
+    }
+    for (ShownConsole &shown : shown_consoles) {
+        if (shown.p_console == p_console) {
+            shown.screen_pos = screen_pos;
+            shown.altitude = altitude;
+            return 0;
+        }
+    }
+    shown_consoles.push_back(ShownConsole{std::move(p_console), screen_pos, altitude});
+    return 0;
+}
+
+int WorldManager::hideConsole(const Console *p_console) {
+    for (auto it = shown_consoles.begin(); it != shown_consoles.end(); ++it) {
+        if (it->p_console.get() == p_console) {
+            shown_consoles.erase(it);
+            return 0;
+        }
+    }
+    LogManager::getInstance().writeLog("WorldManager::hideConsole(): Warning! the console is not shown.");
+    return -1;
+}
+
+int WorldManager::getShownConsoleCount() const { return static_cast<int>(shown_consoles.size()); }
 
 Box WorldManager::getBoundary() const { return boundary; }
 
@@ -384,7 +427,9 @@ void WorldManager::setViewOrigin(Vector new_view_origin) {
     placeView();
 }
 
-void WorldManager::placeView() const { DisplayManager::getInstance().placeView(view.getCorner(), view_origin); }
+void WorldManager::placeView() const {
+    DisplayManager::getInstance().placeView(view.getCorner(), view_origin);
+}
 
 void WorldManager::setViewPosition(Vector view_pos) {
     // The clamping takes the boundary to start at (0,0); a view wider than it sits at 0.

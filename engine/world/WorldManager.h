@@ -9,8 +9,10 @@
 #include "SceneGraph.h"
 #include "Vector.h"
 
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace zk {
 
@@ -70,6 +72,19 @@ class WorldManager : public Manager {
     // Draws the visible objects in the view, altitude by altitude from 0 up.
     void draw();
 
+    // Shows console every step with its top-left cell at the screen cell screen_pos (view objects'
+    // coordinates), drawn among the objects at altitude (0 to MAX_ALTITUDE), after that altitude's
+    // objects, in the order the consoles were shown; cells of its key colour are left out. The world
+    // manager shares ownership, so the console lives as long as it is shown, whatever the game does
+    // with its own pointer; what the game draws into it shows from the next frame on. Showing a
+    // console already shown moves it. Returns 0, or -1 (with a log line) for a null console or an
+    // altitude out of range.
+    int showConsole(std::shared_ptr<const Console> p_console, Vector screen_pos, int altitude = MAX_ALTITUDE);
+    // Stops showing the console. Returns 0, or -1 when it was not shown.
+    int hideConsole(const Console *p_console);
+    // The number of consoles shown.
+    int getShownConsoleCount() const;
+
     Box getBoundary() const;
     // Stores the world's extent unchanged; leaving it raises an out event.
     void setBoundary(Box new_boundary);
@@ -112,6 +127,13 @@ class WorldManager : public Manager {
     Box view;
     Vector view_origin;
     Vector view_slack;
+    // The consoles shown without an object, in the order shown.
+    struct ShownConsole {
+        std::shared_ptr<const Console> p_console;
+        Vector screen_pos;
+        int altitude;
+    };
+    std::vector<ShownConsole> shown_consoles;
 };
 
 }  // namespace zk

@@ -92,6 +92,8 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     ASSERT_FALSE(rogue.empty()) << output;
     const std::string prompt = zkpkg::buildExample("prompt", output);
     ASSERT_FALSE(prompt.empty()) << output;
+    const std::string widgets = zkpkg::buildExample("widgets", output);
+    ASSERT_FALSE(widgets.empty()) << output;
     const std::string config = fs::absolute("headless.txt").string();
     zktest::writeFile(config, "headless:true,\nframe_time:10,\n");
 
@@ -105,7 +107,8 @@ TEST(InstalledPackage, ExamplesBuildWithFindPackageAndRunHeadless) {
     for (const Endless &e : {Endless{ship, "ship", "ResourceManager::loadSprite(): Sprite 'ship' loaded."},
                              Endless{framed, "framed", "ResourceManager::loadSprite(): Sprite 'tree' loaded."},
                              Endless{rogue, "rogue", "Rogue: title picture loaded."},
-                             Endless{prompt, "prompt", "Prompt: asking for a name."}}) {
+                             Endless{prompt, "prompt", "Prompt: asking for a name."},
+                             Endless{widgets, "widgets", "Widgets: every widget on one screen."}}) {
         const std::string folder = zktest::sourcePath("examples/" + e.name);
         const std::string log = fs::absolute(e.name + ".log").string();
         zkpkg::Program program(e.program, folder, config, log);

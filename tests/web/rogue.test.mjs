@@ -20,8 +20,12 @@ function heroAt(text) {
 
 await withPage(async (page) => {
   await page.load('rogue.html');
-  // The title picture until a key; then the dungeon with its panel.
+  // The title picture until a key; then the hero's name (a text field: Enter takes the one offered);
+  // then the dungeon with its panel.
   await page.tap('x');
+  await page.waitFor('the name prompt', `window.zelkor.screenText().includes('What is your name')`);
+  await page.keyDown('Enter', 'Enter', 13);
+  await page.keyUp('Enter', 'Enter', 13);
   await page.waitFor('the dungeon', `window.zelkor.screenText().includes('Goblins:')`);
   const start = heroAt(await page.screenText());
   expect(start, 'the hero is in the dungeon');

@@ -39,7 +39,8 @@ int Music::loadMusic(std::string filename) {
     // A track may replace one that is playing.
     if (p_player->id) zk_audio_stop(p_player->id);
     ReadableFile file;
-    if (file.open(filename, MUSIC_FILE_LIMIT) != 0) {
+    // Checked and decoded from the same bytes, read once.
+    if (file.open(filename, MUSIC_FILE_LIMIT) != 0 || file.readIntoMemory() != 0) {
         log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
         return -1;
     }
@@ -80,6 +81,9 @@ void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
     if (p_player->id) zk_audio_stop(p_player->id);
 }
+
+// Paused counts: the track could be resumed.
+bool Music::isPlaying() const { return p_player->id && zk_audio_status(p_player->id) != 0; }
 
 // There is no SFML player in the browser.
 // The page says 0 for a stopped (or ended) track, as for sounds.

@@ -44,7 +44,8 @@ Sound::~Sound() {
 int Sound::loadSound(std::string filename) {
     LogManager &log = LogManager::getInstance();
     ReadableFile file;
-    if (file.open(filename, SOUND_FILE_LIMIT) != 0) {
+    // Checked and decoded from the same bytes, read once.
+    if (file.open(filename, SOUND_FILE_LIMIT) != 0 || file.readIntoMemory() != 0) {
         log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
         return -1;
     }

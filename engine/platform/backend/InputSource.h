@@ -27,6 +27,15 @@ class InputSource {
     // they are its auto-repeat. Checks give_up between short waits. Returns 0 on a key, -1 when give_up
     // said so, nobody is left to press one, or nothing can be waited for.
     virtual int waitForKey(const std::function<bool()> &give_up, int held_key) = 0;
+    // Waits until input has come that the next poll will send (or the device is gone), for at most
+    // timeout_ms, checking give_up between short waits. Returns true when there is something to poll
+    // or give_up said so, false when the time ran out. A source that cannot wait (a replay, no
+    // device) returns true at once: the caller then goes on as if input had come.
+    virtual bool waitForInput(int timeout_ms, const std::function<bool()> &give_up) {
+        (void)timeout_ms;
+        (void)give_up;
+        return true;
+    }
     // Forgets which keys are down: the next press of each is a first press, not a repeat.
     virtual void forgetKeysDown() {}
 };

@@ -7,6 +7,7 @@
 #include "LogManager.h"
 #include "WindowKeyCodes.h"
 
+#include <algorithm>  // std::max
 #include <chrono>
 #include <thread>
 
@@ -250,6 +251,22 @@ int InputState::waitForKey(const std::function<bool()> &give_up, int held_key) {
     forgetKeysDown();
     for (bool &down : buttons_down) down = false;
     return result;
+}
+
+bool InputState::waitForInput(int timeout_ms, const std::function<bool()> &give_up) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+    for (;;) {
+        if (give_up && give_up()) return true;
+        // What is read stays queued, in order, for the poll that follows.
+        if (readDevice() < 0 || !queue.empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (canWait()) {
+            waitForDevice();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 }
 
 void InputState::forgetKeysDown() {

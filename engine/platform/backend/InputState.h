@@ -26,6 +26,9 @@ class InputState : public InputSource {
     // release of it came. Returns 0 on a key, -1 when give_up said so or the device is gone. What
     // was down before is forgotten either way.
     int waitForKey(const std::function<bool()> &give_up, int held_key) final;
+    // Reads the device into the queue (nothing is sent) until it holds something, sleeping on the
+    // device in between; a source with nothing to read sleeps the time out.
+    bool waitForInput(int timeout_ms, const std::function<bool()> &give_up) final;
     void forgetKeysDown() override;
 
   protected:

@@ -1,0 +1,10 @@
+#include "Theme.h"
+
+namespace zk {
+
+Theme &Theme::current() {
+    static Theme theme;
+    return theme;
+}
+
+}  // namespace zk
