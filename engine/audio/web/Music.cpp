@@ -86,9 +86,6 @@ void Music::stop() {
 bool Music::isPlaying() const { return p_player->id && zk_audio_status(p_player->id) != 0; }
 
 // There is no SFML player in the browser.
-// The page says 0 for a stopped (or ended) track, as for sounds.
-bool Music::isPlaying() const { return p_player->id && zk_audio_status(p_player->id) != 0; }
-
 sf::Music *Music::getMusic() { return nullptr; }
 
 }  // namespace zk
