@@ -102,6 +102,7 @@ GlyphLayout::GlyphLayout()
       cell_height(0),
       character_size(0),
       vertical_scale(1),
+      glyph_scale(1),
       room_width(0),
       room_height(0),
       pen_x(0),
@@ -125,6 +126,7 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
     room_height = room_y;
 
     unsigned size = std::max(1u, requested_size);
+    glyph_scale = 1;
     if (size > PROBE_SIZE) {
         // Glyph boxes grow about in proportion to the size: start from the size that the probe says
         // fits, plus one for rounding, rather than rendering every glyph at a huge size.
@@ -134,6 +136,15 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
         float scale = std::min(static_cast<float>(room_x) / width, static_cast<float>(room_y) / height);
         float estimate = std::floor(PROBE_SIZE * scale) + 1;
         if (estimate < size) size = static_cast<unsigned>(std::max(1.f, estimate));
+    }
+    // Glyphs of every size are rendered and kept by the font: a huge cell would cost gigabytes. Past
+    // the largest size they are rendered at that size, fitted to the cell shrunk by as much, and
+    // drawn enlarged by the same factor.
+    if (size > MAX_CHARACTER_SIZE) {
+        glyph_scale = static_cast<float>(size) / MAX_CHARACTER_SIZE;
+        size = MAX_CHARACTER_SIZE;
+        room_x = std::max(1, static_cast<int>(std::floor(room_x / glyph_scale)));
+        room_y = std::max(1, static_cast<int>(std::floor(room_y / glyph_scale)));
     }
     Extent extent = printableExtent(font, size);
     while (size > 1 && (extent.right - extent.left > room_x || extent.bottom - extent.top > room_y)) {
@@ -163,6 +174,8 @@ unsigned GlyphLayout::fit(const sf::Font &font, float new_cell_width, float new_
     pen_y = std::floor((room_y - glyph_height) / 2.f + 0.5f) - glyph_top;
     if (vertical_scale > 1)
         pen_y = (room_y - glyph_height * vertical_scale) / 2.f - glyph_top * vertical_scale;
+    pen_x *= glyph_scale;
+    pen_y *= glyph_scale;
     // The full block spans the font's whole character cell: box-drawing lines that reach its edges
     // must reach the edges of ours.
     fill_all = false;
@@ -177,6 +190,7 @@ unsigned GlyphLayout::fitTiles(float new_cell_width, float new_cell_height, int 
     room_height = std::max(1, static_cast<int>(std::floor(cell_height)));
     character_size = static_cast<unsigned>(std::max(1, tile_height));
     vertical_scale = 1;
+    glyph_scale = 1;
     pen_x = 0;
     pen_y = 0;
     glyph_left = 0;
@@ -208,9 +222,11 @@ GlyphLayout::Quad GlyphLayout::fillQuad(const Quad &quad) const {
     Quad out = quad;
     out.position = stretched(quad.position, -pen_x, -pen_y, static_cast<float>(room_width),
                              static_cast<float>(room_height));
-    // place stretches what it is given upright: this quad already spans the cell.
-    out.position.top /= vertical_scale;
-    out.position.bottom /= vertical_scale;
+    // place enlarges what it is given and stretches it upright: this quad already spans the cell.
+    out.position.left /= glyph_scale;
+    out.position.right /= glyph_scale;
+    out.position.top /= vertical_scale * glyph_scale;
+    out.position.bottom /= vertical_scale * glyph_scale;
     return out;
 }
 
@@ -239,8 +255,9 @@ bool GlyphLayout::place(const Quad &quad, float left, float top, Quad &placed) c
     float pen_left = left + pen_x;
     float pen_top = top + pen_y;
     Quad whole = quad;
-    whole.position = {pen_left + quad.position.left, pen_top + quad.position.top * vertical_scale,
-                      pen_left + quad.position.right, pen_top + quad.position.bottom * vertical_scale};
+    const float across = glyph_scale, upright = glyph_scale * vertical_scale;
+    whole.position = {pen_left + quad.position.left * across, pen_top + quad.position.top * upright,
+                      pen_left + quad.position.right * across, pen_top + quad.position.bottom * upright};
     return cutTo(whole, {left, top, left + room_width, top + room_height}, placed);
 }
 
@@ -281,6 +298,8 @@ float GlyphLayout::getPenX() const { return pen_x; }
 float GlyphLayout::getPenY() const { return pen_y; }
 
 float GlyphLayout::getVerticalScale() const { return vertical_scale; }
+
+float GlyphLayout::getGlyphScale() const { return glyph_scale; }
 
 int GlyphLayout::getRoomWidth() const { return room_width; }
 

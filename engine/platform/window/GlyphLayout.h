@@ -5,6 +5,11 @@
 
 namespace zk {
 
+// The largest character size glyphs are rendered at, in pixels. The font keeps every glyph it renders,
+// and at the size of a cell that fills a large screen that is gigabytes; larger characters are
+// rendered at this size and drawn enlarged (see GlyphLayout::getGlyphScale).
+const unsigned MAX_CHARACTER_SIZE = 128;
+
 // Where characters go inside the cells of the grid: the character size at which every printable
 // ASCII glyph of the font fits whole in one cell, the whole-pixel box of each cell, and where a
 // glyph's pen stands inside its box. Every path that draws cells places them through this.
@@ -31,7 +36,9 @@ class GlyphLayout {
     // requested_size, made smaller until the union of the printable glyphs' quads (their boxes and
     // a pixel around them) fits in the narrowest and shortest cell (never below 1). Where cells are
     // taller than that union's shape, glyphs are stretched upright by the difference (see
-    // getVerticalScale). Returns the character size.
+    // getVerticalScale). A size past MAX_CHARACTER_SIZE is fitted at that size in the cell shrunk
+    // by the same factor, and glyphs are drawn enlarged by it (getGlyphScale). Returns the character
+    // size.
     unsigned fit(const sf::Font &font, float cell_width, float cell_height, unsigned requested_size);
 
     // Lays out tiles of tile_width x tile_height pixels (a bitmap tileset) in cells of cell_width x
@@ -65,11 +72,15 @@ class GlyphLayout {
     // How much glyphs are stretched upright (1 or more) where cells are taller than the font's
     // shape; place applies it to the quad's rows, relative to the pen.
     float getVerticalScale() const;
+    // How much glyphs are enlarged (1 or more) beyond the size they are rendered at, in cells too
+    // large for MAX_CHARACTER_SIZE; place applies it to the quad, relative to the pen.
+    float getGlyphScale() const;
     // Size of the room a glyph may take in any cell, the narrowest cell's: glyphs are cut to it,
     // from the cell box's top-left pixel.
     int getRoomWidth() const;
     int getRoomHeight() const;
-    // Size of the box every printable glyph's quad lies within, and its top-left relative to the pen.
+    // Size of the box every printable glyph's quad lies within, and its top-left relative to the pen,
+    // in the pixels of the character size (before the glyph scale).
     int getGlyphWidth() const;
     int getGlyphHeight() const;
     int getGlyphLeft() const;
@@ -83,6 +94,7 @@ class GlyphLayout {
     float cell_height;
     unsigned character_size;
     float vertical_scale;
+    float glyph_scale;
     int room_width;
     int room_height;
     float pen_x;

@@ -548,8 +548,9 @@ void WindowDisplay::drawCellAlone(const PixelBox &cell, sf::Uint32 code, sf::Col
     p_text->setString(sf::String(code));
     // sf::Text puts the baseline one character size below its position, stretched upright as the
     // layout stretches glyphs.
-    float scale = layout.getVerticalScale();
-    p_text->setScale(1.f, scale);
+    float across = layout.getGlyphScale();
+    float scale = layout.getVerticalScale() * across;
+    p_text->setScale(across, scale);
     p_text->setPosition(
         cell.left + layout.getPenX() + shake_x,
         cell.top + layout.getPenY() - static_cast<float>(p_text->getCharacterSize()) * scale + shake_y);
