@@ -28,25 +28,6 @@ const char32_t CHARACTERS[] = {U' ',      U'a',      U'#',      U'.',      U'\u0
                                U'\u0301', U'\u202E', U'\x01',   U'~'};
 const zk::Rgb COLOURS[] = {{0, 0, 0}, {255, 255, 255}, {0, 200, 0}, {9, 9, 9}};
 
-// The cells where the model's screen differs from what the terminal should show of frame.
-std::string differences(const zk::Console &frame, const zktest::TerminalModel &model, int cols, int rows,
-                        int left, int top) {
-    std::string out;
-    for (int y = 0; y < rows; y++) {
-        std::vector<zk::Cell> shown = frame.shownRow(y);
-        if (cols < frame.getWidth() && shown[static_cast<size_t>(cols)].ch == zk::WIDE_CHARACTER_TAIL)
-            shown[static_cast<size_t>(cols - 1)].ch = U' ';
-        for (int x = 0; x < cols; x++) {
-            const zk::Cell &want = shown[static_cast<size_t>(x)];
-            const zk::Cell &got = model.getScreen().at(x + left, y + top);
-            char32_t ch = want.ch == zk::WIDE_CHARACTER_TAIL ? want.ch : (want.ch < 0x20 ? U' ' : want.ch);
-            bool same = got.ch == ch && got.bg == want.bg && (ch == U' ' || got.fg == want.fg);
-            if (!same && out.size() < 400) out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
-        }
-    }
-    return out;
-}
-
 // Moves every row of grid one up (down when up is false), the row left behind kept as it was.
 void moveRows(zk::Console &grid, bool up) {
     int w = grid.getWidth(), h = grid.getHeight();
@@ -85,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     auto present = [&](int frame) {
         zkfuzz::check(display.present(grid) >= 0, "present failed");
         model.feed(display.getLastOutput());
-        std::string wrong = differences(grid, model, cols, rows, display.getLeft(), display.getTop());
+        std::string wrong = model.differences(grid, cols, rows, display.getLeft(), display.getTop());
         zkfuzz::check(wrong.empty(), "the terminal shows another frame",
                       "frame " + std::to_string(frame) + ": " + wrong);
         zkfuzz::check(model.getUnknown().empty(), "a sequence the terminal does not know",

@@ -1,5 +1,7 @@
 #include "AudioFileCheck.h"
 
+#include "LogManager.h"
+
 #include <algorithm>  // std::min, std::max
 #include <cstdint>    // uint32_t, uint64_t
 #include <cstring>    // std::memcmp
@@ -219,6 +221,21 @@ std::string audioFileProblem(const ReadableFile &file, bool is_sound, AudioHeade
     if (problem.empty() && !is_sound && header.format.empty()) problem = "not a WAV, FLAC or Ogg Vorbis file";
     if (p_header) *p_header = header;
     return problem;
+}
+
+int openAudioFile(ReadableFile &file, const std::string &filename, long long limit, bool is_sound,
+                  bool in_memory, const char *who) {
+    LogManager &log = LogManager::getInstance();
+    if (file.open(filename, limit) != 0 || (in_memory && file.readIntoMemory() != 0)) {
+        log.writeLog("%s: Error! '%s' is %s.", who, filename.c_str(), file.getProblem().c_str());
+        return -1;
+    }
+    std::string problem = audioFileProblem(file, is_sound);
+    if (!problem.empty()) {
+        log.writeLog("%s: Error! '%s': %s.", who, filename.c_str(), problem.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace zk

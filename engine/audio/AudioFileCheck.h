@@ -32,4 +32,11 @@ struct AudioHeader {
 // header said.
 std::string audioFileProblem(const ReadableFile &file, bool is_sound, AudioHeader *p_header = nullptr);
 
+// Opens filename as a sound (is_sound) or music, at most limit bytes, and checks it as above; with
+// in_memory the file is read whole first, so that what decodes it later sees the bytes the checks
+// saw. who names the caller in the log ("Sound::loadSound()"). Returns 0, or -1 with a log line
+// saying why.
+int openAudioFile(ReadableFile &file, const std::string &filename, long long limit, bool is_sound,
+                  bool in_memory, const char *who);
+
 }  // namespace zk

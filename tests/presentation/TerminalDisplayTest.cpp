@@ -202,26 +202,6 @@ TEST_F(TerminalDisplayTest, FailedWriteRedrawsEverythingNextTime) {
 // character that is not a blank.
 class TerminalScreens : public TerminalDisplayTest {
   public:
-    // Where the display put the game: centred in a larger terminal.
-    static std::string differences(const zk::Console &frame, const zktest::TerminalModel &model, int cols,
-                                   int rows, int left = 0, int top = 0) {
-        std::string out;
-        for (int y = 0; y < rows; y++) {
-            // As the terminal is to show the row: a wide character over its cell and the next.
-            std::vector<zk::Cell> shown = frame.shownRow(y);
-            if (cols < frame.getWidth() && shown[static_cast<size_t>(cols)].ch == zk::WIDE_CHARACTER_TAIL)
-                shown[static_cast<size_t>(cols - 1)].ch = U' ';
-            for (int x = 0; x < cols; x++) {
-                const zk::Cell &want = shown[static_cast<size_t>(x)];
-                const zk::Cell &got = model.getScreen().at(x + left, y + top);
-                char32_t ch = want.ch == zk::WIDE_CHARACTER_TAIL ? want.ch : (want.ch < 0x20 ? U' ' : want.ch);
-                bool same = got.ch == ch && got.bg == want.bg && (ch == U' ' || got.fg == want.fg);
-                if (!same && out.size() < 400) out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
-            }
-        }
-        return out;
-    }
-
     // A map of walls, floors and coloured marks, the same for the same (x, y) wherever it is drawn.
     static zk::Cell mapCell(int x, int y) {
         unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
@@ -294,7 +274,7 @@ TEST_F(TerminalScreens, EveryFrameOfMovingScenesShowsExactly) {
             scene.frame(*this, i);
             ASSERT_GE(display.present(grid), 0);
             model.feed(display.getLastOutput());
-            ASSERT_EQ("", differences(grid, model, cols, rows, display.getLeft(), display.getTop()))
+            ASSERT_EQ("", model.differences(grid, cols, rows, display.getLeft(), display.getTop()))
                 << scene.name << ", frame " << i;
         }
         EXPECT_EQ("", model.getUnknown()) << scene.name;
@@ -304,7 +284,7 @@ TEST_F(TerminalScreens, EveryFrameOfMovingScenesShowsExactly) {
         display.present(grid);
         zktest::TerminalModel fresh(scene.term_cols, scene.term_rows);
         fresh.feed(display.getLastOutput());
-        EXPECT_EQ("", differences(grid, fresh, cols, rows, display.getLeft(), display.getTop()))
+        EXPECT_EQ("", fresh.differences(grid, cols, rows, display.getLeft(), display.getTop()))
             << scene.name << ", redrawn";
     }
 }

@@ -36,7 +36,8 @@ zk::Rgb xtermColor(int index) {
     if (index < 232) {
         static const int levels[6] = {0, 95, 135, 175, 215, 255};
         int i = index - 16;
-        return zk::Rgb{static_cast<unsigned char>(levels[i / 36]), static_cast<unsigned char>(levels[(i / 6) % 6]),
+        return zk::Rgb{static_cast<unsigned char>(levels[i / 36]),
+                       static_cast<unsigned char>(levels[(i / 6) % 6]),
                        static_cast<unsigned char>(levels[i % 6])};
     }
     unsigned char level = static_cast<unsigned char>(8 + 10 * (index - 232));
@@ -163,10 +164,12 @@ void TerminalModel::csi(char final, const std::string &params) {
             break;
         case 'S': scrollUp(region_top, region_bottom, param(p, 0, 1)); break;
         case 'L':  // insert lines at the cursor's row, inside the region
-            if (cursor_y >= region_top && cursor_y <= region_bottom) scrollDown(cursor_y, region_bottom, param(p, 0, 1));
+            if (cursor_y >= region_top && cursor_y <= region_bottom)
+                scrollDown(cursor_y, region_bottom, param(p, 0, 1));
             break;
         case 'M':  // delete lines at the cursor's row, inside the region
-            if (cursor_y >= region_top && cursor_y <= region_bottom) scrollUp(cursor_y, region_bottom, param(p, 0, 1));
+            if (cursor_y >= region_top && cursor_y <= region_bottom)
+                scrollUp(cursor_y, region_bottom, param(p, 0, 1));
             break;
         case 'T': scrollDown(region_top, region_bottom, param(p, 0, 1)); break;
         case 'P': {
@@ -238,6 +241,25 @@ void TerminalModel::feed(const std::string &bytes) {
         }
         pending.clear();
     }
+}
+
+std::string TerminalModel::differences(const zk::Console &frame, int cols, int rows, int left,
+                                       int top) const {
+    std::string out;
+    for (int y = 0; y < rows; y++) {
+        // As the terminal is to show the row: a wide character over its cell and the next.
+        std::vector<zk::Cell> shown = frame.shownRow(y);
+        if (cols < frame.getWidth() && shown[static_cast<size_t>(cols)].ch == zk::WIDE_CHARACTER_TAIL)
+            shown[static_cast<size_t>(cols - 1)].ch = U' ';
+        for (int x = 0; x < cols; x++) {
+            const zk::Cell &want = shown[static_cast<size_t>(x)];
+            const zk::Cell &got = screen.at(x + left, y + top);
+            char32_t ch = want.ch == zk::WIDE_CHARACTER_TAIL ? want.ch : (want.ch < 0x20 ? U' ' : want.ch);
+            bool same = got.ch == ch && got.bg == want.bg && (ch == U' ' || got.fg == want.fg);
+            if (!same && out.size() < 400) out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+        }
+    }
+    return out;
 }
 
 }  // namespace zktest

@@ -23,6 +23,10 @@ class TerminalModel {
     int getCursorY() const { return cursor_y; }
     // The sequences that were not understood, one per line.
     const std::string &getUnknown() const { return unknown; }
+    // The cells, as "(x,y) " each, where the screen differs from what a terminal must show of the
+    // first cols x rows cells of frame placed at (left, top): every character and background, and the
+    // foreground of every character that is not a blank. Empty when it shows the frame exactly.
+    std::string differences(const zk::Console &frame, int cols, int rows, int left = 0, int top = 0) const;
 
   private:
     void print(char32_t ch);

@@ -19,19 +19,8 @@ Music::Music() : p_player(std::make_unique<Player>()), label("[Undefined]") {}
 Music::~Music() = default;
 
 int Music::loadMusic(std::string filename) {
-    LogManager &log = LogManager::getInstance();
     p_player->playing = false;
-    if (p_player->file.open(filename, -1) != 0) {
-        log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(),
-                     p_player->file.getProblem().c_str());
-        return -1;
-    }
-    std::string problem = audioFileProblem(p_player->file, false);
-    if (!problem.empty()) {
-        log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), problem.c_str());
-        return -1;
-    }
-    return 0;
+    return openAudioFile(p_player->file, filename, -1, false, false, "Music::loadMusic()");
 }
 
 void Music::setLabel(std::string new_label) { label = new_label; }

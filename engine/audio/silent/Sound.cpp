@@ -25,17 +25,9 @@ Sound &Sound::operator=(const Sound &other) {
 Sound::~Sound() = default;
 
 int Sound::loadSound(std::string filename) {
-    LogManager &log = LogManager::getInstance();
     ReadableFile file;
-    if (file.open(filename, SOUND_FILE_LIMIT) != 0) {
-        log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
-        return -1;
-    }
-    std::string problem = audioFileProblem(file, true);
-    if (!problem.empty()) {
-        log.writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(), problem.c_str());
-        return -1;
-    }
+    // Nothing decodes it: the checks read what they need from the file.
+    if (openAudioFile(file, filename, SOUND_FILE_LIMIT, true, false, "Sound::loadSound()") != 0) return -1;
     p_player->loaded = true;
     return 0;
 }

@@ -40,15 +40,7 @@ int Music::loadMusic(std::string filename) {
     if (p_player->id) zk_audio_stop(p_player->id);
     ReadableFile file;
     // Checked and decoded from the same bytes, read once.
-    if (file.open(filename, MUSIC_FILE_LIMIT) != 0 || file.readIntoMemory() != 0) {
-        log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
-        return -1;
-    }
-    std::string problem = audioFileProblem(file, false);
-    if (!problem.empty()) {
-        log.writeLog("Music::loadMusic(): Error! '%s': %s.", filename.c_str(), problem.c_str());
-        return -1;
-    }
+    if (openAudioFile(file, filename, MUSIC_FILE_LIMIT, false, true, "Music::loadMusic()") != 0) return -1;
     std::string data;
     if (file.readAll(data) != 0) {
         log.writeLog("Music::loadMusic(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());

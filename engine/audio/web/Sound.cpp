@@ -45,15 +45,7 @@ int Sound::loadSound(std::string filename) {
     LogManager &log = LogManager::getInstance();
     ReadableFile file;
     // Checked and decoded from the same bytes, read once.
-    if (file.open(filename, SOUND_FILE_LIMIT) != 0 || file.readIntoMemory() != 0) {
-        log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
-        return -1;
-    }
-    std::string problem = audioFileProblem(file, true);
-    if (!problem.empty()) {
-        log.writeLog("Sound::loadSound(): Error! '%s': %s.", filename.c_str(), problem.c_str());
-        return -1;
-    }
+    if (openAudioFile(file, filename, SOUND_FILE_LIMIT, true, true, "Sound::loadSound()") != 0) return -1;
     std::string data;
     if (file.readAll(data) != 0 || data.size() > static_cast<size_t>(SOUND_FILE_LIMIT)) {
         log.writeLog("Sound::loadSound(): Error! '%s' is %s.", filename.c_str(), file.getProblem().c_str());
